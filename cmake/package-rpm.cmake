@@ -1,0 +1,41 @@
+# An RPM package beside the tarball, holding the same static program: one
+# package then serves Fedora, RHEL 8 and 9 and openSUSE alike, whose C
+# libraries are older than the one the dynamic program needs. It installs at
+# the paths the Debian package uses, under /usr.
+list(APPEND CPACK_GENERATOR RPM)
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+# RPM's summaries begin with a capital, Debian's need not.
+string(SUBSTRING "${TUITION_SUMMARY}" 0 1 first)
+string(TOUPPER "${first}" first)
+string(SUBSTRING "${TUITION_SUMMARY}" 1 -1 rest)
+set(CPACK_RPM_PACKAGE_SUMMARY "${first}${rest}")
+set(CPACK_RPM_PACKAGE_DESCRIPTION "${TUITION_DESCRIPTION}")
+set(CPACK_RPM_PACKAGE_RELOCATABLE OFF)
+# Static, the program needs nothing of the system's: not even the dynamic
+# loader's hash tables, which rpmbuild would ask of a static PIE.
+set(CPACK_RPM_PACKAGE_AUTOREQ OFF)
+# RPM's names for the CPUs: uname -m's, but for 32-bit ARM with hardware
+# floating point.
+if(TUITION_DEBIAN_ARCH STREQUAL "armhf")
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE armv7hl)
+else()
+  set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+endif()
+# Folders every system has, which the package must not claim as its own.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/man1)
+# The same package byte for byte from every build of a commit: the build's
+# host and time are not the machine's and the clock's, and no file is newer
+# than SOURCE_DATE_EPOCH (which packaging.cmake sets). CPack has stripped the
+# program with the target's own tools, and rpmbuild is to change nothing of
+# what it installed: no stripping or compressing with the host's, no
+# debugging package, no links by build ID.
+string(JOIN "\n" CPACK_RPM_SPEC_MORE_DEFINE
+       "%define _buildhost reproducible"
+       "%define use_source_date_epoch_as_buildtime 1"
+       "%define clamp_mtime_to_source_date_epoch 1"
+       "%define __os_install_post %{nil}"
+       "%define debug_package %{nil}"
+       "%define _build_id_links none"
+       "%define packager ${TUITION_MAINTAINER}")
