@@ -18,7 +18,7 @@ north_south_alone() {
   if [[ $cpu == "$native_cpu" ]]; then
     north_south chroot "$root" "$program"
   else
-    cp "/usr/bin/qemu-${qemus[$cpu]}-static" "$root/qemu"
+    cp "/usr/bin/qemu-${cpu_qemu[$cpu]}-static" "$root/qemu"
     north_south chroot "$root" /qemu "$program"
     rm "$root/qemu"
   fi
