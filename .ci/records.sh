@@ -1,25 +1,21 @@
-# Sourced by the package checks. records BUILD reads the records that the
-# package preset's build BUILD wrote beside itself (package-builds.tsv: a
-# header that names the fields, then a tab-separated line a package build;
-# cmake/packaging.cmake says what each field holds). It sets `builds` to the
-# builds' names (their folders' own names), a map by name for each field
-# (${build[$b]}, the folder, ${debian[$b]}, ${kinds[$b]}, ...), `delivered_to`
-# to the folder the artefacts were delivered to, `made` to all of them, and
-# `repositories` to the folder the build made its repositories in.
+# Sourced by the package checks, after lib.sh. records BUILD reads the
+# records of the package builds that the package preset's build BUILD made
+# (package-builds.tsv, a table as cmake/table.cmake reads them, a row a
+# build) into `record_rows`, the builds' names, and the maps record_FIELD by
+# name (record_folder, record_debian, record_artefacts, ...); and sets
+# `delivered_to` to the folder the artefacts were delivered to, `made` to all
+# of them, and `repositories` to the folder of the repositories. The records
+# say where to look, never what is right.
+source .ci/table.sh
 records() {
-  local file=$1/package-builds.tsv header line field i b
-  [[ -f $file ]] || fail "$1 has no record of package builds (package-builds.tsv): make the packages first"
-  builds=() made=()
-  IFS=$'\t' read -r -a header <"$file"
-  for field in "${header[@]}"; do unset "$field"; declare -g -A "$field=()"; done
-  while IFS=$'\t' read -r -a line; do
-    b=$(basename "${line[0]}")
-    for i in "${!header[@]}"; do declare -g "${header[$i]}[$b]=${line[$i]:-}"; done
-    builds+=("$b")
-    IFS=, read -r -a named <<<"${line[-1]}"
+  local file=$1/package-builds.tsv b
+  [[ -f $file ]] || stop "$1 has no record of package builds (package-builds.tsv): make the packages first"
+  table "$file" build record folder delivered version debian triple static kinds artefacts
+  made=()
+  for b in "${record_rows[@]}"; do
+    IFS=, read -r -a named <<<"${record_artefacts[$b]}"
     made+=("${named[@]}")
-  done < <(tail -n +2 "$file")
-  # shellcheck disable=SC2154  # a field of the header
-  delivered_to=${delivered[${builds[0]}]}
+  done
+  delivered_to=${record_delivered[${record_rows[0]}]}
   repositories=$(sed -n 's/^TUITION_REPOSITORY_DIRECTORY:PATH=//p' "$1/CMakeCache.txt")
 }

@@ -21,7 +21,7 @@ if(NOT GTest_FOUND)
   message(WARNING "GoogleTest was not found: the program builds, the tests do not. "
                   "Install it (Debian: libgtest-dev) or set TUITION_GOOGLETEST_SOURCE.")
   add_test(NAME GoogleTestMissing COMMAND ${CMAKE_COMMAND} -P
-                                          ${CMAKE_CURRENT_LIST_DIR}/googletest_missing.cmake)
+                                          ${CMAKE_CURRENT_LIST_DIR}/scripts/googletest-missing.cmake)
   return()
 endif()
 
@@ -96,7 +96,7 @@ endif()
 # Under Wine, building runs no Windows program: the tests are listed when
 # CTest starts, once it has brought Wine up, and a last test takes it down.
 if(WIN32 AND CMAKE_CROSSCOMPILING AND TUITION_WINE)
-  set(wine_session sh ${CMAKE_CURRENT_LIST_DIR}/wine-for-tests)
+  set(wine_session sh ${CMAKE_CURRENT_LIST_DIR}/scripts/wine-for-tests)
   set(wine_marker ${CMAKE_BINARY_DIR}/wine-started-here)
   file(WRITE ${CMAKE_BINARY_DIR}/start_wine.cmake
        "set(ENV{WINEDEBUG} -all)\n"
@@ -178,7 +178,7 @@ function(expect_failure name status regex)
     set(status_option -DSTATUS=${status})
   endif()
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${status_option} "-DEXPECT=${regex}"
-           -P ${PROJECT_SOURCE_DIR}/cmake/expect-failure.cmake -- ${ARGN})
+           -P ${PROJECT_SOURCE_DIR}/cmake/scripts/expect-failure.cmake -- ${ARGN})
 endfunction()
 foreach(fault kNoReadInPlace kNoShortPath kCountedTwice kWrongValue kPromiseRefused)
   tuition_float_reader(tuition_float_reader_${fault} TUITION_PLANTED_FAULT=${fault})

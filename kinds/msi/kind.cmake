@@ -15,6 +15,7 @@
 # are not above its own, the release the build follows included, in place:
 # one entry in the list afterwards. It refuses to replace a later one, and
 # says so.
+tuition_kind(BUILD windows TOOLS wixl:wixl msibuild:msitools faketime:faketime)
 foreach(tool wixl msibuild faketime)
   find_program(TUITION_${tool} ${tool})
   if(NOT TUITION_${tool})

@@ -1,6 +1,7 @@
-# Configures, builds and packages one package build of the package preset's
-# (packaging.cmake), in a folder of its own, and delivers its artefacts to
-# PACKAGES, each with its SBOM beside it (sbom.cmake). Run by the package preset's build, several at a time, as
+# Configures, builds and packages one package build of the release's
+# (release.cmake), in a folder of its own, and delivers its artefacts to
+# PACKAGES, each with its SBOM beside it (sbom.cmake). Run by the package
+# preset's build, several at a time, as
 #
 #   cmake -DSOURCE=... -DBUILD=... -DPACKAGES=... -DGENERATOR=Ninja -DHARDEN=ON
 #         -DKINDS=KIND[,KIND...] [-DSTATIC=ON] [-DTOOLCHAIN=FILE [-DTRIPLE=TRIPLE]]
@@ -17,6 +18,29 @@
 # package for another CPU, whose libraries are not here to be read, is given
 # that file as DEPENDS_FILE: every architecture of a Debian release ships the
 # same versions of them.
+#
+# What each step says goes to BUILD/package-build.log; a step that fails stops
+# the build with the end of what it said.
+set(log ${BUILD}/package-build.log)
+file(MAKE_DIRECTORY ${BUILD})
+file(WRITE ${log} "")
+
+# run(WHAT COMMAND...): runs COMMAND, or stops, saying that WHAT failed.
+function(run what)
+  execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE said ERROR_VARIABLE said
+                  RESULT_VARIABLE failed)
+  file(APPEND ${log} "${said}")
+  if(failed)
+    string(LENGTH "${said}" length)
+    if(length GREATER 4000)
+      math(EXPR start "${length} - 4000")
+      string(SUBSTRING "${said}" ${start} -1 said)
+      set(said "...${said}")
+    endif()
+    message(FATAL_ERROR "${what} failed (${failed}) in ${BUILD}; it said:\n${said}")
+  endif()
+endfunction()
+
 set(options -DTUITION_HARDEN=${HARDEN} -DTUITION_PACKAGE_KINDS=${KINDS}
             -DTUITION_STATIC=${STATIC} -DTUITION_AUTHENTICODE_PKCS12=${PKCS12}
             -DTUITION_AUTHENTICODE_PASSWORD_FILE=${PASSWORD_FILE})
@@ -30,24 +54,28 @@ if(DEPENDS_FILE)
   file(READ ${DEPENDS_FILE} depends)
   list(APPEND options "-DTUITION_DEB_DEPENDS=${depends}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G "${GENERATOR}" ${options}
-                        -DCMAKE_BUILD_TYPE=Release -DTUITION_BUILD_TESTS=OFF
-                        -DTUITION_PACKAGE_DIRECTORY=${PACKAGES}
-                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+run(Configuring ${CMAKE_COMMAND} -S ${SOURCE} -B ${BUILD} -G "${GENERATOR}" ${options}
+                -DCMAKE_BUILD_TYPE=Release -DTUITION_BUILD_TESTS=OFF
+                -DTUITION_PACKAGE_DIRECTORY=${PACKAGES})
+run(Building ${CMAKE_COMMAND} --build ${BUILD})
 # CPack gives the members of a Debian package's outer archive the modes its
 # umask leaves, so it packs under Debian's own, 022, whoever runs it.
-execute_process(COMMAND sh -c "umask 022 && exec \"$@\"" sh
-                        ${CMAKE_CPACK_COMMAND} --config ${BUILD}/CPackConfig.cmake
-                WORKING_DIRECTORY ${BUILD} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+run(Packing sh -c "cd \"$1\" && umask 022 && exec \"$2\" --config \"$1/CPackConfig.cmake\"" sh
+            ${BUILD} ${CMAKE_CPACK_COMMAND})
+
+include(${SOURCE}/cmake/table.cmake)
+tuition_read_table(${BUILD}/package-record.tsv build record artefacts)
+set(artefacts ${record_${record_ROWS}_artefacts})
+string(REPLACE "," ";" artefacts "${artefacts}")
 if(SIGNING_KEY AND KINDS MATCHES "rpm")
   # Debian's rpmsign calls gpg2, which Debian has not: gpg is the same.
-  include(${SOURCE}/cmake/openpgp.cmake)
+  include(${SOURCE}/release/openpgp.cmake)
   include(${BUILD}/cpack-time.cmake)
   openpgp_time(time ${SIGNING_KEY} $ENV{SOURCE_DATE_EPOCH})
-  file(STRINGS ${BUILD}/package-record.tsv record)
-  string(REGEX MATCHALL "[^\t,]+[.]rpm" rpms "${record}")
-  foreach(name IN LISTS rpms)
+  foreach(name IN LISTS artefacts)
+    if(NOT name MATCHES "[.]rpm$")
+      continue()
+    endif()
     execute_process(COMMAND rpmsign --addsign --define "_gpg_name ${SIGNING_KEY}"
                             --define "__gpg /usr/bin/gpg"
                             --define "_gpg_sign_cmd_extra_args --faked-system-time ${time}!"
@@ -58,8 +86,7 @@ if(SIGNING_KEY AND KINDS MATCHES "rpm")
     endif()
   endforeach()
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -DBUILD=${BUILD} -P ${SOURCE}/cmake/sbom.cmake
-                COMMAND_ERROR_IS_FATAL ANY)
+run("Writing the SBOMs" ${CMAKE_COMMAND} -DBUILD=${BUILD} -P ${SOURCE}/release/sbom.cmake)
 
 if(KINDS STREQUAL "deb" AND NOT TOOLCHAIN)
   set(work ${BUILD}/shlibdeps)

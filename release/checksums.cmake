@@ -1,5 +1,5 @@
 # Gathers the records of the package builds (RECORDS, their files separated
-# by '|') under HEADER into GATHERED, and writes PACKAGES/SHA256SUMS: the
+# by '|') into GATHERED, one table, and writes PACKAGES/SHA256SUMS: the
 # SHA-256 of every artefact they name and of its SBOM (ARTEFACT.spdx.json),
 # in the form sha256sum writes, so that
 # `sha256sum -c SHA256SUMS` checks a download. Whatever else the folder holds,
@@ -9,17 +9,21 @@
 # key beside it (tuition-signing-key.asc). Run by the package preset's build
 # once every package is made, as
 #
-#   cmake -DHEADER=... -DRECORDS=...|... -DGATHERED=... -DPACKAGES=... -DTIME_FILE=...
+#   cmake -DRECORDS=...|... -DGATHERED=... -DPACKAGES=... -DTIME_FILE=...
 #         [-DSIGNING_KEY=FINGERPRINT] -P checksums.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/table.cmake)
 string(REPLACE "|" ";" RECORDS "${RECORDS}")
-set(gathered "${HEADER}\n")
+set(gathered)
 set(artefacts)
 foreach(record IN LISTS RECORDS)
-  file(READ ${record} line)
-  string(APPEND gathered "${line}")
-  # The artefacts are the last field.
-  string(REGEX REPLACE ".*\t([^\t\n]*)\n$" "\\1" named "${line}")
-  string(REPLACE "," ";" named "${named}")
+  file(STRINGS ${record} lines)
+  list(POP_FRONT lines header)
+  if(NOT gathered)
+    set(gathered "${header}\n")
+  endif()
+  string(APPEND gathered "${lines}\n")
+  tuition_read_table(${record} build record artefacts)
+  string(REPLACE "," ";" named "${record_${record_ROWS}_artefacts}")
   foreach(name IN LISTS named)
     list(APPEND artefacts ${name} ${name}.spdx.json)
   endforeach()

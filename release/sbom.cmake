@@ -5,7 +5,7 @@
 # database knows them (glibc, libstdc++, libgcc; MinGW-w64's runtime for
 # Windows), with its Debian version and a purl; for a Debian package, the
 # packages it depends on. Nothing is written by hand: the files are those the
-# linker's map of the program names (packaging.cmake asks for it), and the
+# linker's map of the program names (cmake/target.cmake asks for it), and the
 # packages and versions are dpkg's. Run by package-build.cmake once CPack has
 # delivered the artefacts, as
 #
@@ -14,16 +14,13 @@
 # Its time is SOURCE_DATE_EPOCH, as the artefacts', so that it is made again
 # the same byte for byte.
 cmake_minimum_required(VERSION 3.25)
-file(READ ${BUILD}/package-record.tsv record)
-string(REPLACE "\n" "" record "${record}")
-string(REPLACE "\t" ";" record "${record}")
-list(GET record 1 packages)
-list(GET record 2 version)
-list(GET record 3 debian)
-list(GET record 4 triple)
-list(GET record 7 static)
-list(GET record 9 kinds)
-list(GET record 10 artefacts)
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/table.cmake)
+tuition_read_table(${BUILD}/package-record.tsv build record delivered version debian triple static
+                   kinds artefacts)
+foreach(field delivered version debian triple static kinds artefacts)
+  set(${field} "${record_${record_ROWS}_${field}}")
+endforeach()
+set(packages ${delivered})
 string(REPLACE "," ";" kinds "${kinds}")
 string(REPLACE "," ";" artefacts "${artefacts}")
 include(${BUILD}/cpack-time.cmake)

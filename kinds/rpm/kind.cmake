@@ -2,6 +2,7 @@
 # program: one package then serves Fedora, RHEL 8 and 9 and openSUSE alike,
 # whose C libraries are older than the one the dynamic program needs. It
 # installs at the paths the Debian package uses, under /usr.
+tuition_kind(BUILD static TOOLS rpmbuild:rpm)
 list(APPEND CPACK_GENERATOR RPM)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_ARCHITECTURE ${TUITION_RPM_ARCH})
@@ -36,7 +37,7 @@ set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION /usr/share/man /usr/share/man/
     /usr/share/licenses)
 # The same package byte for byte from every build of a commit: the build's
 # host and time are not the machine's and the clock's, and no file is newer
-# than SOURCE_DATE_EPOCH (which packaging.cmake sets). CPack has stripped the
+# than SOURCE_DATE_EPOCH (which kinds.cmake sets). CPack has stripped the
 # program with the target's own tools, and rpmbuild is to change nothing of
 # what it installed: no stripping or compressing with the host's, no
 # debugging package, no links by build ID.

@@ -9,7 +9,7 @@ set(CMAKE_SYSTEM_NAME Linux)
 # variables listed here are passed on.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TUITION_CPU TUITION_CROSS_TRIPLE)
 
-include(${CMAKE_CURRENT_LIST_DIR}/cpus.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../cpus.cmake)
 tuition_cpus()
 if(TUITION_CPU AND TUITION_CPU IN_LIST TUITION_CPUS)
   set(TUITION_CROSS_TRIPLE ${TUITION_CPU_${TUITION_CPU}_triple})

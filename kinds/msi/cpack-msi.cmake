@@ -54,7 +54,7 @@ execute_process(
              "{${CPACK_TUITION_PACKAGE_CODE}}"
   COMMAND_ERROR_IS_FATAL ANY)
 if(CPACK_TUITION_AUTHENTICODE)
-  include(${CMAKE_CURRENT_LIST_DIR}/authenticode.cmake)
+  include(${CMAKE_CURRENT_LIST_DIR}/../../release/authenticode.cmake)
   authenticode_sign(${msi} ${CPACK_TUITION_AUTHENTICODE})
 endif()
 set(CPACK_EXTERNAL_BUILT_PACKAGES ${msi})
