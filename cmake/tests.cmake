@@ -165,8 +165,8 @@ endif()
 
 # Negative controls. A proof that a fast path is taken proves something only
 # if it fails when the path is not taken: each proof is run again on a reader
-# with a fault planted in it (dialogue/float_reader.cc lists them), and must
-# fail and say why. Here, with no emulator to pay for.
+# with a fault planted in it (fuzz/planted-faults.cmake lists them, and what
+# catches each), and must fail and say why. Here, with no emulator to pay for.
 if(CMAKE_CROSSCOMPILING OR WIN32)
   return()
 endif()
@@ -180,9 +180,6 @@ function(expect_failure name status regex)
   add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${status_option} "-DEXPECT=${regex}"
            -P ${PROJECT_SOURCE_DIR}/cmake/scripts/expect-failure.cmake -- ${ARGN})
 endfunction()
-foreach(fault kNoReadInPlace kNoShortPath kCountedTwice kWrongValue kPromiseRefused)
-  tuition_float_reader(tuition_float_reader_${fault} TUITION_PLANTED_FAULT=${fault})
-endforeach()
 
 # planted(NAME FAULT SOURCES...): the program NAME_FAULT, built from SOURCES
 # with the reader that has FAULT planted.
@@ -191,44 +188,73 @@ function(planted name fault)
   target_link_libraries(${name}_${fault} PRIVATE tuition_float_reader_${fault} tuition_console)
 endfunction()
 
-# The proof over every float, which checks every value and the count of
-# numbers read in place after each.
-set(faults kNoReadInPlace kCountedTwice kWrongValue kPromiseRefused)
-set(saying "0 numbers read in place, not 1" "2 numbers read in place, not 1" "reads wrong"
-           "0 numbers read in place, not 1")
-foreach(fault said IN ZIP_LISTS faults saying)
-  planted(every_float ${fault} fuzz/every_float.cc)
-  expect_failure(every_float_catches_${fault} "" "${said}" $<TARGET_FILE:every_float_${fault}> 65521)
-endforeach()
+# tuition_planted_fault(FAULT REPLACE TEXT BY TEXT CAUGHT_BY PROOF SAYING...):
+# the float reader with FAULT planted, and a test for each PROOF that must
+# catch it, saying SAYING.
+set(reader ${PROJECT_SOURCE_DIR}/dialogue/float_reader.cc)
+set(faults ${PROJECT_SOURCE_DIR}/fuzz/planted-faults.cmake)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${reader} ${faults})
+file(GLOB seeds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/corpus/float_reader_fuzzer/*)
+function(tuition_planted_fault fault)
+  cmake_parse_arguments(PARSE_ARGV 1 planted "" "REPLACE;BY" "CAUGHT_BY")
+  file(READ ${reader} text)
+  string(FIND "${text}" "${planted_REPLACE}" first)
+  string(FIND "${text}" "${planted_REPLACE}" last REVERSE)
+  if(first EQUAL -1 OR NOT first EQUAL last)
+    message(FATAL_ERROR "The planted fault ${fault} (fuzz/planted-faults.cmake) no longer applies: "
+                        "the text it replaces stands not once in dialogue/float_reader.cc.")
+  endif()
+  string(REPLACE "${planted_REPLACE}" "${planted_BY}" text "${text}")
+  # Written anew only when it changes, so that a configure rebuilds nothing.
+  set(planted ${CMAKE_BINARY_DIR}/planted/${fault}/float_reader.cc)
+  file(WRITE ${planted}.new "${text}")
+  configure_file(${planted}.new ${planted} COPYONLY)
+  tuition_float_reader(tuition_float_reader_${fault} ${planted})
+  if(NOT planted_CAUGHT_BY)
+    message(FATAL_ERROR "The planted fault ${fault} (fuzz/planted-faults.cmake) is caught by "
+                        "no proof.")
+  endif()
+  while(planted_CAUGHT_BY)
+    list(POP_FRONT planted_CAUGHT_BY proof saying)
+    if(proof STREQUAL "every_float")
+      # The proof over every float, which checks every value and the count of
+      # numbers read in place after each.
+      planted(every_float ${fault} fuzz/every_float.cc)
+      expect_failure(every_float_catches_${fault} "" "${saying}"
+                     $<TARGET_FILE:every_float_${fault}> 65521)
+    elseif(proof STREQUAL "float_reader_fuzzer")
+      # The differential fuzz target, over its seed corpus.
+      if(TUITION_HAVE_REFERENCE_READER)
+        planted(float_reader_fuzzer ${fault} fuzz/float_reader_fuzzer.cc fuzz/replay.cc)
+        expect_failure(float_reader_fuzzer_catches_${fault} "" "${saying}"
+                       $<TARGET_FILE:float_reader_fuzzer_${fault}> ${seeds})
+      endif()
+    elseif(proof STREQUAL "instruction_budget")
+      # The budget: over, where the fault costs a kind its fast path.
+      if(budgeted)
+        planted(tuition ${fault} dialogue/main.cc dialogue/dialogue.cc)
+        expect_failure(instruction_budget_catches_${fault} 1 "${saying}"
+                       bash ${budget} $<TARGET_FILE:tuition_${fault}>)
+      endif()
+    else()
+      message(FATAL_ERROR "The planted fault ${fault} (fuzz/planted-faults.cmake) names no "
+                          "proof: ${proof}.")
+    endif()
+  endwhile()
+endfunction()
+include(${faults})
 
-# The differential fuzz target, over its seed corpus.
-if(TUITION_HAVE_REFERENCE_READER)
-  file(GLOB seeds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/fuzz/corpus/float_reader_fuzzer/*)
-  set(faults kNoReadInPlace kWrongValue kPromiseRefused)
-  set(in_place "broken: a number that lies whole in the buffer is read there")
-  set(saying "${in_place}" "broken: the same value" "${in_place}")
-  foreach(fault said IN ZIP_LISTS faults saying)
-    planted(float_reader_fuzzer ${fault} fuzz/float_reader_fuzzer.cc fuzz/replay.cc)
-    expect_failure(float_reader_fuzzer_catches_${fault} "" "${said}"
-                   $<TARGET_FILE:float_reader_fuzzer_${fault}> ${seeds})
-  endforeach()
+# The small stack's test, on a program that survives the stack (the program
+# itself): it must fail, by each of its assertions.
+if(NOT TUITION_SANITIZERS)
+  expect_failure(small_stack_test_catches_a_program_that_survives ""
+                 "main returned.*not ended by its stack's overflow"
+                 ${CMAKE_COMMAND} -E env TUITION_SMALL_STACK_CONTROL=$<TARGET_FILE:tuition>
+                 $<TARGET_FILE:tuition_tests> --gtest_filter=ProgramTest.TheSmallStackHoldsNoStreamBuffer)
 endif()
 
-# The budget: with nothing read in place, every kind is over; with no short
-# path, the short kinds are, and the others not.
+# No valgrind: a skip, never a pass.
 if(budgeted)
-  set(over "instructions a payment, budget [0-9]+: over budget")
-  set(within "instructions a payment, budget [0-9]+: ok")
-  set(short "short .*${over}.*seven digits .*${over}.*negative .*${over}")
-  set(faults kNoReadInPlace kNoShortPath)
-  set(saying "${short}.*long, ending in a point .*${over}.*with an exponent .*${over}"
-             "${short}.*long, ending in a point .*${within}.*with an exponent .*${within}")
-  foreach(fault said IN ZIP_LISTS faults saying)
-    planted(tuition ${fault} dialogue/main.cc dialogue/dialogue.cc)
-    expect_failure(instruction_budget_catches_${fault} 1 "${said}"
-                   bash ${budget} $<TARGET_FILE:tuition_${fault}>)
-  endforeach()
-  # No valgrind: a skip, never a pass.
   find_program(TUITION_BASH bash)
   expect_failure(instruction_budget_skips_without_valgrind 77 "no valgrind"
                  ${CMAKE_COMMAND} -E env PATH=${CMAKE_BINARY_DIR}/no-such-folder

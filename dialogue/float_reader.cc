@@ -4,7 +4,6 @@
 #include <array>
 #include <cfenv>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -18,24 +17,6 @@
 
 namespace tuition {
 namespace {
-
-// The suite builds this file again with one of these faults planted on
-// purpose (TUITION_PLANTED_FAULT=kNoReadInPlace, say), and sees each proof of
-// the fast paths fail on it and say why: a proof that passes whatever the
-// reader does proves nothing. No build of the program plants one.
-enum class PlantedFault {
-  kNone,
-  kNoReadInPlace,   // every number is gathered a character at a time
-  kNoShortPath,     // a short number is converted by floatFromChars
-  kCountedTwice,    // a number read in place is counted twice
-  kWrongValue,      // a number read in place is read a float too high
-  kPromiseRefused,  // a reader told that rounding is to nearest reads nothing in place
-};
-#ifdef TUITION_PLANTED_FAULT
-constexpr PlantedFault kPlanted = PlantedFault::TUITION_PLANTED_FAULT;
-#else
-constexpr PlantedFault kPlanted = PlantedFault::kNone;
-#endif
 
 // The characters of one number. Amounts as people and scripts write them fit
 // in the fixed part; only a longer number moves to the heap.
@@ -201,7 +182,6 @@ void convert(std::string_view text, std::ios_base::iostate& state, float& value)
 // numbers gives the same float. Returns where the number ends, or nullptr
 // for any other number, or one that may go on past `last`.
 const char* readShort(const char* first, const char* last, float& value) {
-  if constexpr (kPlanted == PlantedFault::kNoShortPath) return nullptr;
   constexpr std::size_t kMostDigits = 7;
   constexpr std::array<float, kMostDigits + 1> kPowersOfTen{1e0F, 1e1F, 1e2F, 1e3F,
                                                             1e4F, 1e5F, 1e6F, 1e7F};
@@ -238,7 +218,6 @@ const char* readShort(const char* first, const char* last, float& value) {
 // reads and the facet does not (the only numbers that end in neither a digit
 // nor a point).
 std::size_t readInPlace(std::string_view held, std::ios_base::iostate& state, float& value) {
-  if constexpr (kPlanted == PlantedFault::kNoReadInPlace) return 0;
   const char* const first = held.data();
   const char* const last = first + held.size();
   if (const char* const stop = readShort(first, last, value)) {
@@ -290,15 +269,10 @@ FloatReader::iter_type FloatReader::do_get(iter_type in, iter_type end, std::ios
   // a number that lies whole in the buffer is read there, and the buffer
   // moved past it. `in` stands at the buffer's next character, as an
   // iterator that has not yet looked at one always does.
-  if (&stream == stream_ && stream_->rdbuf() == buffer_ &&
-      !(kPlanted == PlantedFault::kPromiseRefused && alwaysToNearest_)) {
+  if (&stream == stream_ && stream_->rdbuf() == buffer_) {
     if (const std::size_t taken = readInPlace(buffer_->unread(), state, value)) {
       buffer_->consume(taken);
       ++numbersReadInPlace_;
-      if constexpr (kPlanted == PlantedFault::kCountedTwice) ++numbersReadInPlace_;
-      if constexpr (kPlanted == PlantedFault::kWrongValue) {
-        value = std::nextafter(value, std::numeric_limits<float>::infinity());
-      }
       return in;
     }
   }

@@ -2,7 +2,9 @@
 // terminal, with real end of input, real exit statuses and real descriptors.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstddef>
+#include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -184,12 +186,23 @@ INSTANTIATE_TEST_SUITE_P(
     nameOf);
 
 // The small stack is small enough to prove something: a program with one
-// such buffer on main's stack does not survive it.
+// such buffer on main's stack does not survive it, but dies of the stack's
+// overflow (or of the sanitizers' report of it) before main returns. The
+// suite runs this test once more on a program that does survive it
+// (TUITION_SMALL_STACK_CONTROL names it), on which it must fail, each way.
 TEST(ProgramTest, TheSmallStackHoldsNoStreamBuffer) {
   if (test::runsUnderEmulator()) GTEST_SKIP() << "qemu-user gives its guest a stack of its own";
-  const Finished got = runProgram(TUITION_LARGE_FRAME_EXECUTABLE, kNorthSouth, smallStack());
+  const char* const control = std::getenv("TUITION_SMALL_STACK_CONTROL");
+  const Finished got = runProgram(control != nullptr ? control : TUITION_LARGE_FRAME_EXECUTABLE,
+                                  kNorthSouth, smallStack());
   ASSERT_FALSE(got.timedOut);
-  EXPECT_NE(got.exitStatus, 0);
+  EXPECT_NE(got.exitStatus, 0) << "main returned";
+#ifdef TUITION_SANITIZED
+  EXPECT_NE(got.err.find("stack-overflow"), std::string::npos)
+      << "not ended by its stack's overflow";
+#else
+  EXPECT_EQ(got.termSignal, SIGSEGV) << "not ended by its stack's overflow";
+#endif
 }
 
 // Runs writing to one standard error, as to one log, must not tear each
