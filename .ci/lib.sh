@@ -12,10 +12,14 @@ cd "$(dirname "$0")/.."
 
 fail() {
   trap - ERR
-  # Under a negative control (prove), the verdict's place is noted, so that
-  # a verdict no control gives shows.
+  # Under a negative control (prove), the verdict's place is noted, and the
+  # place of each call that led to it, so that a verdict no control gives
+  # shows.
+  local frame
   if [[ -n ${TUITION_VERDICTS:-} ]]; then
-    echo "$(realpath --relative-to=. "${BASH_SOURCE[1]}"):${BASH_LINENO[0]}" >>"$TUITION_VERDICTS"
+    for ((frame = 1; frame < ${#BASH_SOURCE[@]}; frame++)); do
+      echo "$(realpath --relative-to=. "${BASH_SOURCE[frame]}"):${BASH_LINENO[frame - 1]}"
+    done >>"$TUITION_VERDICTS"
   fi
   echo "$check: $*" >&2
   exit 1
@@ -39,7 +43,7 @@ stop() {
 # refused ends the check with status 1 itself, not through fail, so that a
 # fail that did not stop a check is caught too.
 prove() {
-  local facts=$1 files=() verdicts=() name expected status said line lost=0 count=0
+  local facts=$1 files=() name expected status said lost=0 count=0
   shift
   while [[ $1 != -- ]]; do files+=("$1"); shift; done
   shift
@@ -60,30 +64,84 @@ prove() {
     fi
     count=$((count + 1))
   done
-  # A verdict's command may go on over several lines, and bash names its
-  # last: a place noted is the verdict on the nearest line at or above it.
-  local -A given=()
-  local verdict place
-  for file in "${files[@]}"; do
-    mapfile -t verdicts < <(grep -nE '(^|[[:space:];&|({])fail ["$]' "$file" | grep -v '^[0-9]*: *#' |
-      cut -d : -f 1)
-    while IFS=: read -r _ place; do
-      for verdict in "${verdicts[@]}"; do
-        ((verdict > place)) || line=$verdict
-      done
-      given[$file:$line]=1
-    done < <(grep -F "$file:" "$work/verdicts" || true)
-    for verdict in "${verdicts[@]}"; do
-      [[ -z ${given[$file:$verdict]:-} ]] || continue
-      sed -n "${verdict}p" "$file" | grep -q '# no control: ' && continue
-      echo "$check: $file:$verdict gives a verdict that no control proves:" \
-        "$(sed -n "${verdict}p" "$file" | sed 's/^ *//')" >&2
-      lost=1
-    done
-  done
+  unproved "$work/verdicts" "${files[@]}" >&2 || lost=1
   rm -rf "$work"
   ((lost == 0)) || exit 1
   echo "$check: $count negative controls, each refused as it must be"
+}
+
+# unproved PLACES FILE...: says, and fails, for each verdict of FILE... that
+# no place in the file PLACES (FILE:LINE a line) proves. A verdict is a line that calls
+# fail, or, in a function, one that calls a function that gives verdicts;
+# a line that says why no control can prove it ("# no control: WHY") is
+# none. A verdict's command may go on over several lines, and bash names the
+# last: a place is the verdict on the nearest line at or above it.
+unproved() {
+  /usr/bin/python3 - "$check" "$@" <<'PY'
+import re, sys
+check, places, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+calls_fail = re.compile(r'(^|[\s;&|({])fail ["$]')
+source = {f: open(f).read().split("\n") for f in files}
+functions = {}  # name: (file, first line, last line)
+for f, lines in source.items():
+    open_ = []
+    for number, line in enumerate(lines, 1):
+        m = re.match(r"^(\s*)([A-Za-z_]\w*)\(\) \{(.*)$", line)
+        if m and m.group(3).rstrip().endswith("}"):
+            functions[m.group(2)] = (f, number, number)
+        elif m:
+            open_.append((m.group(2), m.group(1), number))
+        elif open_ and re.match("^" + open_[-1][1] + r"\}\s*$", line):
+            name, _, first = open_.pop()
+            functions[name] = (f, first, number)
+# What is code: no comment, and no line of a here-document.
+text = {}
+for f, lines in source.items():
+    text[f], ending = [], None
+    for line in lines:
+        if ending is not None:
+            text[f].append("")
+            ending = None if line.strip() == ending else ending
+            continue
+        text[f].append("" if line.lstrip().startswith("#") else line)
+        m = re.search(r"<<-?\s*['\"]?([A-Z_]+)\b", line)
+        if m and not line.lstrip().startswith("#"):
+            ending = m.group(1)
+def body(name):
+    f, first, last = functions[name]
+    return text[f][first - 1:last]
+giving = {n for n in functions if any(calls_fail.search(line) for line in body(n))}
+while True:
+    more = {n for n in functions if n not in giving and any(
+        re.search(r"(^|[\s;&|({])" + g + r"(\s|$)", line) for g in giving for line in body(n))}
+    if not more:
+        break
+    giving |= more
+inside = {f: set() for f in files}
+for f, first, last in functions.values():
+    inside[f].update(range(first + 1, last + 1))
+verdicts = {f: [] for f in files}
+for f, lines in text.items():
+    for number, line in enumerate(lines, 1):
+        if calls_fail.search(line) or (number in inside[f] and not re.match(r"^\s*\w+\(\) \{", line) and
+                any(re.search(r"(^|[\s;&|({])" + g + r"(\s|$)", line) for g in giving)):
+            verdicts[f].append(number)
+proved = set()
+for place in open(places).read().split():
+    f, _, number = place.rpartition(":")
+    if f in verdicts:
+        above = [v for v in verdicts[f] if v <= int(number)]
+        if above:
+            proved.add((f, max(above)))
+lost = False
+for f in files:
+    for number in verdicts[f]:
+        line = source[f][number - 1]
+        if (f, number) not in proved and "# no control: " not in line:
+            print(f"{check}: {f}:{number} gives a verdict that no control proves: {line.strip()}")
+            lost = True
+sys.exit(1 if lost else 0)
+PY
 }
 
 # flip FILE: changes one byte of FILE, in the middle, as a file damaged or

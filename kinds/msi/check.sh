@@ -118,12 +118,12 @@ msi_installs() {
     msiexec /x "$msi"
     echo "$check: no later release to replace $(basename "$msi") with"
   fi
-  as_before
+  as_before  # no control: its verdicts are proved in line, at the end
 
   for cycle in 1 2; do
     msiexec /i "$msi" || fail "$msi does not install ($cycle)"  # no control: it installed above
     msiexec /x "$msi" || fail "$msi does not uninstall ($cycle)"  # no control: an installer that cannot be removed cannot be replaced either, which is proved above
-    as_before
+    as_before  # no control: its verdicts are proved in line, at the end
   done
   # What as_before must refuse: a tuition listed, PATH left longer, a folder
   # left in Program Files.

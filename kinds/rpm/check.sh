@@ -39,7 +39,7 @@ rpm_check() {
     fail "$artefact does not install: $(cat "$tree/said")"
   tar -xzOf "$packages/$(tarball_names "$version" "$cpu")" --wildcards '*/bin/tuition' |
     cmp -s - "$root/usr/bin/tuition" || fail "$artefact: its program is not its tarball's"
-  north_south_alone "$cpu" "$root" /usr/bin/tuition
+  north_south_alone "$cpu" "$root" /usr/bin/tuition  # no control: the program is its tarball's, proved above, whose run is proved
   # A package whose removal could fail has a scriptlet, which needs a shell,
   # and installs in no empty root to begin with.
   rpm --root "$root" --dbpath /var/lib/rpm -e tuition 2>"$tree/said" ||
@@ -120,7 +120,7 @@ rpm_spoil() {
   folder=$(awk -F '\t' -v b="static-$native_cpu" '$1 == b { print $2 }' "$1/builds.tsv")
   scratch=$(mktemp -d)
   (cd "$folder" && cpack --config CPackConfig.cmake -G RPM -B "$scratch" \
-    -D "CPACK_TUITION_PACKAGE_DIRECTORY=$1/packages" "${@:2}" >/dev/null)
+    -D "CPACK_TUITION_PACKAGE_DIRECTORY=$1/packages" "${@:2}" >/dev/null 2>&1)
   rm -rf "$scratch"
   resum "$1"
   only "$1" "$(rpm_names "$version" "$native_cpu")"

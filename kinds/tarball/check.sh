@@ -38,7 +38,8 @@ tarball-no-pie          static, but no PIE
 tarball-no-protector    no stack protector
 tarball-riscv-frame     a frame large enough to need a stack clash probe
 tarball-manual-page     no manual page of version
-tarball-dialogue        printed: Please enter your first NAME
+tarball-status          /tuition ended with status 3
+tarball-dialogue        /qemu /tuition printed: Please enter your first NAME
 EOF
 }
 tarball_of() { tarball_names "$version" "$1"; }
@@ -81,4 +82,8 @@ spoil_tarball_manual_page() {
   tarball_spoil "$1" amd64 sh -c 'zcat share/man/man1/tuition.1.gz |
     sed "1s/\"tuition [^\"]*\"/\"tuition 0.0.1\"/" | gzip -9n >page && mv page share/man/man1/tuition.1.gz'
 }
-spoil_tarball_dialogue() { tarball_spoil "$1" amd64 patched bin/tuition; }
+spoil_tarball_status() {
+  tiny amd64 "$1/tiny" -static-pie -fPIE -Wl,-z,relro,-z,now
+  tarball_spoil "$1" amd64 cp "$1/tiny" bin/tuition
+}
+spoil_tarball_dialogue() { tarball_spoil "$1" arm64 patched bin/tuition; }
