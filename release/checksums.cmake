@@ -10,7 +10,7 @@
 # once every package is made, as
 #
 #   cmake -DRECORDS=...|... -DGATHERED=... -DPACKAGES=... -DTIME_FILE=...
-#         [-DSIGNING_KEY=FINGERPRINT] -P checksums.cmake
+#         [-DSIGNING_KEY=FINGERPRINT [-DPASSPHRASE_FILE=FILE]] -P checksums.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/table.cmake)
 string(REPLACE "|" ";" RECORDS "${RECORDS}")
 set(gathered)

@@ -1,6 +1,10 @@
 # Signing with OpenPGP, for the scripts that sign SHA256SUMS, the RPM packages
 # and the repositories. The key is the one whose fingerprint is given, in the
-# keyring of the caller's GNUPGHOME; it never enters the tree.
+# keyring of the caller's GNUPGHOME, even where the keyring holds others; it
+# never enters the tree. Its passphrase, if it has one, is read by gpg from
+# the file PASSPHRASE_FILE (the scripts are given it as -DPASSPHRASE_FILE),
+# through gpg's own prompt on no terminal, so that it stands on no command
+# line and no build stops to ask for it.
 #
 # A signature holds the time it was made, which is the artefacts' time
 # (SOURCE_DATE_EPOCH, the version's), so that the same key signs the same
@@ -8,6 +12,12 @@
 # have, are the same for the same data and time. gpg refuses to sign at a
 # time before its key was made, so a key made later (as any key is, for a
 # release's own commit) signs at the time it was made.
+
+# The options that give gpg the passphrase, where there is one.
+set(openpgp_passphrase --pinentry-mode loopback)
+if(PASSPHRASE_FILE)
+  list(APPEND openpgp_passphrase --passphrase-file ${PASSPHRASE_FILE})
+endif()
 
 # openpgp_time(VARIABLE FINGERPRINT BASE): VARIABLE becomes the time in
 # seconds since 1970 at which FINGERPRINT signs what was made at BASE.
@@ -35,10 +45,26 @@ endfunction()
 # openpgp_sign(FINGERPRINT TIME ARGUMENTS...): runs gpg with ARGUMENTS,
 # signing with FINGERPRINT at TIME.
 function(openpgp_sign fingerprint time)
-  execute_process(COMMAND gpg --batch --yes --quiet --faked-system-time ${time}! -u ${fingerprint}
-                          ${ARGN}
+  execute_process(COMMAND gpg --batch --yes --quiet ${openpgp_passphrase}
+                          --faked-system-time ${time}! -u ${fingerprint}! ${ARGN}
                   ERROR_VARIABLE said RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gpg could not sign with ${fingerprint}: ${said}")
+  endif()
+endfunction()
+
+# openpgp_sign_rpm(FINGERPRINT TIME FILE): signs the RPM package FILE with
+# FINGERPRINT at TIME, as rpmsign does. Debian's rpmsign calls gpg2, which
+# Debian has not: gpg is the same.
+function(openpgp_sign_rpm fingerprint time file)
+  find_program(TUITION_GPG gpg REQUIRED)
+  list(JOIN openpgp_passphrase " " passphrase)
+  execute_process(COMMAND rpmsign --addsign --define "_gpg_name ${fingerprint}!"
+                          --define "__gpg ${TUITION_GPG}"
+                          --define "_gpg_sign_cmd_extra_args ${passphrase} --faked-system-time ${time}!"
+                          ${file}
+                  OUTPUT_QUIET ERROR_VARIABLE said RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "rpmsign could not sign ${file}: ${said}")
   endif()
 endfunction()

@@ -5,7 +5,7 @@
 #
 #   cmake -DSOURCE=... -DBUILD=... -DPACKAGES=... -DGENERATOR=Ninja -DHARDEN=ON
 #         -DKINDS=KIND[,KIND...] [-DSTATIC=ON] [-DTOOLCHAIN=FILE [-DTRIPLE=TRIPLE]]
-#         [-DDEPENDS_FILE=FILE] [-DSIGNING_KEY=FINGERPRINT]
+#         [-DDEPENDS_FILE=FILE] [-DSIGNING_KEY=FINGERPRINT [-DPASSPHRASE_FILE=FILE]]
 #         [-DPKCS12=FILE -DPASSWORD_FILE=FILE] -P package-build.cmake
 #
 # The keys (signing.cmake) sign what the build makes: Authenticode the
@@ -68,21 +68,12 @@ tuition_read_table(${BUILD}/package-record.tsv build record artefacts)
 set(artefacts ${record_${record_ROWS}_artefacts})
 string(REPLACE "," ";" artefacts "${artefacts}")
 if(SIGNING_KEY AND KINDS MATCHES "rpm")
-  # Debian's rpmsign calls gpg2, which Debian has not: gpg is the same.
   include(${SOURCE}/release/openpgp.cmake)
   include(${BUILD}/cpack-time.cmake)
   openpgp_time(time ${SIGNING_KEY} $ENV{SOURCE_DATE_EPOCH})
   foreach(name IN LISTS artefacts)
-    if(NOT name MATCHES "[.]rpm$")
-      continue()
-    endif()
-    execute_process(COMMAND rpmsign --addsign --define "_gpg_name ${SIGNING_KEY}"
-                            --define "__gpg /usr/bin/gpg"
-                            --define "_gpg_sign_cmd_extra_args --faked-system-time ${time}!"
-                            ${PACKAGES}/${name}
-                    OUTPUT_QUIET ERROR_VARIABLE said RESULT_VARIABLE failed)
-    if(failed)
-      message(FATAL_ERROR "rpmsign could not sign ${name}: ${said}")
+    if(name MATCHES "[.]rpm$")
+      openpgp_sign_rpm(${SIGNING_KEY} ${time} ${PACKAGES}/${name})
     endif()
   endforeach()
 endif()

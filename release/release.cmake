@@ -99,7 +99,9 @@ foreach(tool IN LISTS tools)
   endif()
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/signing.cmake)
-set(signing -DSIGNING_KEY=${TUITION_SIGNING_KEY} -DPKCS12=${TUITION_AUTHENTICODE_PKCS12}
+set(openpgp -DSIGNING_KEY=${TUITION_SIGNING_KEY}
+            -DPASSPHRASE_FILE=${TUITION_SIGNING_PASSPHRASE_FILE})
+set(signing ${openpgp} -DPKCS12=${TUITION_AUTHENTICODE_PKCS12}
             -DPASSWORD_FILE=${TUITION_AUTHENTICODE_PASSWORD_FILE})
 
 # Some of them, where a run needs no more.
@@ -149,7 +151,7 @@ set(gathered ${CMAKE_BINARY_DIR}/package-builds.tsv)
 set(time -DTIME_FILE=${CMAKE_BINARY_DIR}/cpack-time.cmake)
 add_custom_command(OUTPUT ${sums}
   COMMAND ${CMAKE_COMMAND} -DRECORDS=${records} -DGATHERED=${gathered}
-          -DPACKAGES=${TUITION_PACKAGE_DIRECTORY} ${time} -DSIGNING_KEY=${TUITION_SIGNING_KEY}
+          -DPACKAGES=${TUITION_PACKAGE_DIRECTORY} ${time} ${openpgp}
           -P ${CMAKE_CURRENT_LIST_DIR}/checksums.cmake
   DEPENDS ${steps}
   COMMENT "Listing the checksums of the packages"
@@ -159,8 +161,7 @@ set(TUITION_REPOSITORY_DIRECTORY ${CMAKE_BINARY_DIR}/repositories CACHE PATH
 set(repositories ${CMAKE_BINARY_DIR}/packaging-repositories)
 add_custom_command(OUTPUT ${repositories}
   COMMAND ${CMAKE_COMMAND} -DGATHERED=${gathered} -DREPOSITORIES=${TUITION_REPOSITORY_DIRECTORY}
-          ${time} -DSIGNING_KEY=${TUITION_SIGNING_KEY}
-          -P ${CMAKE_CURRENT_LIST_DIR}/repositories.cmake
+          ${time} ${openpgp} -P ${CMAKE_CURRENT_LIST_DIR}/repositories.cmake
   DEPENDS ${sums}
   COMMENT "Making the repositories of the packages"
   VERBATIM)

@@ -12,7 +12,7 @@
 # makes the same bytes. Run by the package preset's build once SHA256SUMS is
 # made, as
 #
-#   cmake -DGATHERED=... -DREPOSITORIES=... -DTIME_FILE=... [-DSIGNING_KEY=...]
+#   cmake -DGATHERED=... -DREPOSITORIES=... -DTIME_FILE=... [-DSIGNING_KEY=... [-DPASSPHRASE_FILE=...]]
 #         -P repositories.cmake
 include(${TIME_FILE})
 set(time $ENV{SOURCE_DATE_EPOCH})

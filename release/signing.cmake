@@ -1,50 +1,101 @@
-# Which keys sign the package preset's artefacts. They come from outside, in
-# the environment of the configure, and never from the tree:
+# Which keys sign the release's artefacts. They come from outside, in the
+# environment of the configure, and never from the tree nor a command line:
 # - TUITION_SIGNING_KEY, the fingerprint of an OpenPGP key in the keyring of
 #   GNUPGHOME (gpg's default where that is not set), signs SHA256SUMS, the
 #   RPM packages and the repositories, and its public key is published beside
-#   the packages;
-# - TUITION_AUTHENTICODE_PKCS12, a PKCS#12 file of a code-signing certificate
-#   and its key, and TUITION_AUTHENTICODE_PASSWORD_FILE, a file holding its
-#   password, sign tuition.exe and the installer.
-# Without them the artefacts are made unsigned, and configuring says so in a
-# line; with TUITION_REQUIRE_SIGNATURE=1, as for a release, a missing key
-# stops the configure, before anything is built. Sets TUITION_SIGNING_KEY,
-# TUITION_AUTHENTICODE_PKCS12 and TUITION_AUTHENTICODE_PASSWORD_FILE to what
-# will sign, or to nothing.
-set(TUITION_SIGNING_KEY "$ENV{TUITION_SIGNING_KEY}")
-set(TUITION_AUTHENTICODE_PKCS12 "$ENV{TUITION_AUTHENTICODE_PKCS12}")
-set(TUITION_AUTHENTICODE_PASSWORD_FILE "$ENV{TUITION_AUTHENTICODE_PASSWORD_FILE}")
+#   the packages; its passphrase, if it has one, is in the file
+#   TUITION_SIGNING_PASSPHRASE_FILE;
+# - TUITION_AUTHENTICODE_PKCS12, a PKCS#12 file of a code-signing certificate,
+#   its key and the chain that issued it, and TUITION_AUTHENTICODE_PASSWORD_FILE,
+#   a file holding its password, sign tuition.exe and the installer.
+# Each is tried before anything is built: the OpenPGP key must be in the
+# keyring, neither expired nor revoked, and sign with the passphrase given
+# (gpg-agent is first made to forget any it remembers); the PKCS#12 file must
+# open with its password, and its certificate be valid now and for code
+# signing. A key that is missing or cannot be used leaves what it would sign
+# unsigned, and configuring says why in a line; with
+# TUITION_REQUIRE_SIGNATURE=1, as for a release, it stops the configure,
+# saying which key and why. Sets TUITION_SIGNING_KEY,
+# TUITION_SIGNING_PASSPHRASE_FILE, TUITION_AUTHENTICODE_PKCS12 and
+# TUITION_AUTHENTICODE_PASSWORD_FILE to what will sign, or to nothing.
+foreach(variable TUITION_SIGNING_KEY TUITION_SIGNING_PASSPHRASE_FILE TUITION_AUTHENTICODE_PKCS12
+                 TUITION_AUTHENTICODE_PASSWORD_FILE)
+  set(${variable} "$ENV{${variable}}")
+endforeach()
 set(unsigned)
+
 if(NOT TUITION_SIGNING_KEY)
   list(APPEND unsigned "no TUITION_SIGNING_KEY")
 else()
-  execute_process(COMMAND gpg --batch --list-secret-keys ${TUITION_SIGNING_KEY}
-                  RESULT_VARIABLE missing OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND gpg --batch --with-colons --list-secret-keys ${TUITION_SIGNING_KEY}
+                  RESULT_VARIABLE missing OUTPUT_VARIABLE listed ERROR_QUIET)
+  set(passphrase --pinentry-mode loopback)
+  if(TUITION_SIGNING_PASSPHRASE_FILE)
+    list(APPEND passphrase --passphrase-file ${TUITION_SIGNING_PASSPHRASE_FILE})
+  endif()
   if(missing)
     list(APPEND unsigned "no secret key ${TUITION_SIGNING_KEY} in the keyring")
-    set(TUITION_SIGNING_KEY)
+  elseif(listed MATCHES "(^|\n)sec:([er]):[^:]*:[^:]*:[^:]*:[^:]*:([^:]*):")
+    set(state expired)
+    if(CMAKE_MATCH_2 STREQUAL "r")
+      set(state revoked)
+    endif()
+    list(APPEND unsigned "the key ${TUITION_SIGNING_KEY} is ${state}")
+  else()
+    execute_process(COMMAND gpgconf --reload gpg-agent OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND gpg --batch --yes ${passphrase} -u ${TUITION_SIGNING_KEY}! --sign
+                            -o /dev/null ${CMAKE_CURRENT_LIST_FILE}
+                    RESULT_VARIABLE refused OUTPUT_QUIET ERROR_VARIABLE said)
+    if(refused)
+      string(REGEX MATCH "[^\n]+" said "${said}")
+      list(APPEND unsigned "the key ${TUITION_SIGNING_KEY} cannot sign with the passphrase in\
+ '${TUITION_SIGNING_PASSPHRASE_FILE}' (${said})")
+    endif()
   endif()
 endif()
-if(NOT TUITION_AUTHENTICODE_PKCS12 OR NOT TUITION_AUTHENTICODE_PASSWORD_FILE)
+if(unsigned)
+  set(TUITION_SIGNING_KEY)
+  set(TUITION_SIGNING_PASSPHRASE_FILE)
+endif()
+
+set(pkcs12 ${TUITION_AUTHENTICODE_PKCS12})
+if(NOT pkcs12 OR NOT TUITION_AUTHENTICODE_PASSWORD_FILE)
   list(APPEND unsigned "no TUITION_AUTHENTICODE_PKCS12 and TUITION_AUTHENTICODE_PASSWORD_FILE")
 else()
-  execute_process(COMMAND openssl pkcs12 -in ${TUITION_AUTHENTICODE_PKCS12}
-                          -passin file:${TUITION_AUTHENTICODE_PASSWORD_FILE} -noout
-                  RESULT_VARIABLE unreadable OUTPUT_QUIET ERROR_QUIET)
+  set(bad)
   find_program(TUITION_OSSLSIGNCODE osslsigncode)
-  if(unreadable OR NOT TUITION_OSSLSIGNCODE)
-    list(APPEND unsigned "${TUITION_AUTHENTICODE_PKCS12} cannot be read with its password, or "
-                         "there is no osslsigncode")
+  execute_process(COMMAND openssl pkcs12 -in ${pkcs12} -passin file:${TUITION_AUTHENTICODE_PASSWORD_FILE}
+                          -nokeys -clcerts
+                  COMMAND openssl x509 -noout -enddate -ext extendedKeyUsage
+                  RESULT_VARIABLE unreadable OUTPUT_VARIABLE certificate ERROR_QUIET)
+  if(NOT TUITION_OSSLSIGNCODE)
+    set(bad "there is no osslsigncode (Debian: osslsigncode)")
+  elseif(unreadable)
+    set(bad "${pkcs12} does not open with the password in '${TUITION_AUTHENTICODE_PASSWORD_FILE}'")
+  elseif(NOT certificate MATCHES "Code Signing")
+    set(bad "the certificate in ${pkcs12} is not for code signing")
+  else()
+    execute_process(COMMAND openssl pkcs12 -in ${pkcs12}
+                            -passin file:${TUITION_AUTHENTICODE_PASSWORD_FILE} -nokeys -clcerts
+                    COMMAND openssl x509 -noout -checkend 0
+                    RESULT_VARIABLE expired OUTPUT_QUIET ERROR_QUIET)
+    if(expired)
+      string(REGEX MATCH "notAfter=[^\n]*" end "${certificate}")
+      set(bad "the certificate in ${pkcs12} has expired (${end})")
+    endif()
+  endif()
+  if(bad)
+    list(APPEND unsigned "${bad}")
     set(TUITION_AUTHENTICODE_PKCS12)
     set(TUITION_AUTHENTICODE_PASSWORD_FILE)
   endif()
 endif()
+
 if(unsigned)
   list(JOIN unsigned "; " why)
   if("$ENV{TUITION_REQUIRE_SIGNATURE}" STREQUAL "1")
-    message(FATAL_ERROR "TUITION_REQUIRE_SIGNATURE=1, but not every key is given (${why}): "
-                        "RELEASING.md says how.")
+    message(FATAL_ERROR "TUITION_REQUIRE_SIGNATURE=1, but not every key can sign (${why}): "
+                        "RELEASING.md says how to make and give them.")
   endif()
   message(NOTICE "Not every artefact will be signed: ${why}.")
 endif()
