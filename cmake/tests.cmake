@@ -44,6 +44,9 @@ add_executable(tuition_tests
   ${TUITION_TEST_SYSTEM})
 target_link_libraries(tuition_tests PRIVATE tuition_dialogue tuition_console GTest::gtest_main
                                             Threads::Threads)
+# The manual page, which lists every diagnostic the program gives.
+target_compile_definitions(tuition_tests PRIVATE
+                           TUITION_MANUAL_PAGE="${PROJECT_SOURCE_DIR}/doc/tuition.1")
 target_compile_options(tuition_tests PRIVATE ${TUITION_WARNINGS})
 # What the tests exercise is built as the program is; the tests' own code is
 # built for a quick build, which takes half the time with the optimiser held
@@ -232,7 +235,7 @@ function(tuition_planted_fault fault)
     elseif(proof STREQUAL "instruction_budget")
       # The budget: over, where the fault costs a kind its fast path.
       if(budgeted)
-        planted(tuition ${fault} dialogue/main.cc dialogue/dialogue.cc)
+        planted(tuition ${fault} dialogue/main.cc dialogue/dialogue.cc dialogue/quoting.cc)
         expect_failure(instruction_budget_catches_${fault} 1 "${saying}"
                        bash ${budget} $<TARGET_FILE:tuition_${fault}>)
       endif()

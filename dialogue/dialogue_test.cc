@@ -8,9 +8,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <fstream>
 #include <istream>
 #include <locale>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -36,9 +38,15 @@ std::string paymentPrompts(int count) {
   return prompts;
 }
 
-const std::string kNotANumber = "tuition: amount not accepted: not a number\n";
-const std::string kOutOfRange = "tuition: amount not accepted: out of range\n";
-const std::string kStillOwed = "tuition: input ended with tuition still owed\n";
+// The line a diagnostic gives, its detail after it where it has one.
+std::string line(const diagnostics::Diagnostic& diagnostic, const std::string& detail = "") {
+  return std::string(diagnostics::kProgram) + ": " + std::string(diagnostic.text) +
+         (detail.empty() ? "" : ": " + detail) + "\n";
+}
+// The refusals of a word, as they quote it.
+std::string notANumber(const std::string& word) { return line(diagnostics::kNotANumber, word); }
+std::string outOfRange(const std::string& word) { return line(diagnostics::kOutOfRange, word); }
+const std::string kStillOwed = line(diagnostics::kStillOwed);
 
 struct Outcome {
   std::string out;
@@ -148,47 +156,76 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     RejectsAndAsksAgain, TranscriptTest,
     testing::Values(
-        Transcript{"Letters", "north south abc 1200", settled(2), kNotANumber, 0},
-        Transcript{"WordThenNumber", "north south abc 300 900", settled(3), kNotANumber, 0},
+        Transcript{"Letters", "north south abc 1200", settled(2), notANumber(R"("abc")"), 0},
+        Transcript{"WordThenNumber", "north south abc 300 900", settled(3), notANumber(R"("abc")"),
+                   0},
         // The number ends where the letters start: 12 is paid, abc is not.
-        Transcript{"NumberThenLetters", "north south 12abc 1188", settled(3), kNotANumber, 0},
-        Transcript{"LoneSign", "north south - 1200", settled(2), kNotANumber, 0},
-        Transcript{"SignThenLetters", "north south -x1 1200", settled(2), kNotANumber, 0},
-        Transcript{"CutAfterExponent", "north south 1e 1200", settled(2), kNotANumber, 0},
-        Transcript{"CutAfterExponentSign", "north south 1e+x 1200", settled(2), kNotANumber, 0},
-        Transcript{"Infinity", "north south inf 1200", settled(2), kNotANumber, 0},
-        Transcript{"NotANumber", "north south nan 1200", settled(2), kNotANumber, 0},
+        Transcript{"NumberThenLetters", "north south 12abc 1188", settled(3),
+                   notANumber(R"("abc")"), 0},
+        Transcript{"LoneSign", "north south - 1200", settled(2), notANumber(R"("-")"), 0},
+        // The sign that the number would drop is named too, as it was typed.
+        Transcript{"PlusSigns", "north south +-x 1200", settled(2), notANumber(R"("+-x")"), 0},
+        Transcript{"SignThenLetters", "north south -x1 1200", settled(2), notANumber(R"("-x1")"),
+                   0},
+        Transcript{"CutAfterExponent", "north south 1e 1200", settled(2), notANumber(R"("1e")"), 0},
+        Transcript{"CutAfterExponentSign", "north south 1e+x 1200", settled(2),
+                   notANumber(R"("1e+x")"), 0},
+        Transcript{"Infinity", "north south inf 1200", settled(2), notANumber(R"("inf")"), 0},
+        Transcript{"NotANumber", "north south nan 1200", settled(2), notANumber(R"("nan")"), 0},
         // A comma is no decimal point: 1 is paid, then ",5" is refused.
-        Transcript{"Comma", "north south 1,5 1199", settled(3), kNotANumber, 0},
-        Transcript{"TooLarge", "north south 1e39 1200", settled(2), kOutOfRange, 0},
-        Transcript{"TooNegative", "north south -1e39 1200", settled(2), kOutOfRange, 0},
+        Transcript{"Comma", "north south 1,5 1199", settled(3), notANumber(R"(",5")"), 0},
+        // Quoted so that no word garbles the terminal or the log: a quote
+        // and a backslash, control characters, bytes of no UTF-8, characters
+        // that move text (C1 controls, a bidirectional override) escaped;
+        // any other character as it is; a long word cut short.
+        Transcript{"QuoteAndBackslash", "north south a\"b\\c 1200", settled(2),
+                   notANumber(R"("a\"b\\c")"), 0},
+        Transcript{"ControlCharacters", "north south \x1b[2J\x07\x7f\x01 1200", settled(2),
+                   notANumber(R"("\x1b[2J\x07\x7f\x01")"), 0},
+        Transcript{"InvalidUtf8", "north south \xff\xc3(\xe2\x82 1200", settled(2),
+                   notANumber(R"("\xff\xc3(\xe2\x82")"), 0},
+        Transcript{"MovingCharacters",
+                   "north south a\xc2\x9b"
+                   "1m\xe2\x80\xae"
+                   "b 1200",
+                   settled(2), notANumber(R"("a\u009b1m\u202eb")"), 0},
+        Transcript{"Unicode", "north south Zo\xc3\xab\xe6\x9d\x8e 1200", settled(2),
+                   notANumber("\"Zo\xc3\xab\xe6\x9d\x8e\""), 0},
+        Transcript{"LongWord", "north south " + std::string(100000, 'x') + " 1200", settled(2),
+                   notANumber('"' + std::string(40, 'x') + "\"..."), 0},
+        // Cut at 40 bytes, which would split the last character in two.
+        Transcript{"LongWordCutBeforeACharacter",
+                   "north south " + std::string(39, 'x') + "\xc3\xab 1200", settled(2),
+                   notANumber('"' + std::string(39, 'x') + "\"..."), 0},
+        Transcript{"TooLarge", "north south 1e39 1200", settled(2), outOfRange(R"("1e39")"), 0},
+        Transcript{"TooNegative", "north south -1e39xyz 1200", settled(2),
+                   outOfRange(R"("-1e39xyz")"), 0},
         Transcript{"TwoRejections", "north south x 1e99 1200", settled(3),
-                   kNotANumber + kOutOfRange, 0},
+                   notANumber(R"("x")") + outOfRange(R"("1e99")"), 0},
         // A rejected amount pays nothing, not even the amount before it.
         Transcript{"RejectedPaysNothing", "north south 600 abc 1e39 600", settled(4),
-                   kNotANumber + kOutOfRange, 0},
+                   notANumber(R"("abc")") + outOfRange(R"("1e39")"), 0},
         // The second -3e38 would make the balance infinite, which nothing
         // could pay off; refused, the balance stays about 3e38 and 3e38 pays it.
         Transcript{"BalanceWouldOverflow", "north south -3e38 -3e38 3e38", settled(3),
-                   "tuition: amount not accepted: the balance owed would be out of range\n", 0}),
+                   line(diagnostics::kBalanceOutOfRange, R"("-3e38")"), 0}),
     nameOf);
 
 INSTANTIATE_TEST_SUITE_P(
     InputEndsEarly, TranscriptTest,
-    testing::Values(Transcript{"NoInput", "", "Please enter your first name: ",
-                               "tuition: input ended before a first name was given\n", 1},
-                    Transcript{"OnlyBlankLines", " \n\n\t\n", "Please enter your first name: ",
-                               "tuition: input ended before a first name was given\n", 1},
-                    Transcript{"NoLastName", "north\n", kNamePrompts,
-                               "tuition: input ended before a last name was given\n", 1},
-                    Transcript{"NoAmount", "north south\n", kNamePrompts + paymentPrompts(1),
-                               kStillOwed, 1},
-                    Transcript{"NotEnoughPaid", "north south 600\n",
-                               kNamePrompts + paymentPrompts(2), kStillOwed, 1},
-                    Transcript{"LastWordUnreadable", "north south abc",
-                               kNamePrompts + paymentPrompts(2), kNotANumber + kStillOwed, 1},
-                    Transcript{"LoneSignAtEnd", "north south -", kNamePrompts + paymentPrompts(2),
-                               kNotANumber + kStillOwed, 1}),
+    testing::Values(
+        Transcript{"NoInput", "", "Please enter your first name: ", line(diagnostics::kNoFirstName),
+                   1},
+        Transcript{"OnlyBlankLines", " \n\n\t\n",
+                   "Please enter your first name: ", line(diagnostics::kNoFirstName), 1},
+        Transcript{"NoLastName", "north\n", kNamePrompts, line(diagnostics::kNoLastName), 1},
+        Transcript{"NoAmount", "north south\n", kNamePrompts + paymentPrompts(1), kStillOwed, 1},
+        Transcript{"NotEnoughPaid", "north south 600\n", kNamePrompts + paymentPrompts(2),
+                   kStillOwed, 1},
+        Transcript{"LastWordUnreadable", "north south abc", kNamePrompts + paymentPrompts(2),
+                   notANumber(R"("abc")") + kStillOwed, 1},
+        Transcript{"LoneSignAtEnd", "north south -", kNamePrompts + paymentPrompts(2),
+                   notANumber(R"("-")") + kStillOwed, 1}),
     nameOf);
 
 int countPrompts(const std::string& out) {
@@ -321,7 +358,8 @@ TEST(DialogueTest, DiagnosticsFollowTheirPrompt) {
   std::ostream err(&errBuffer);
   std::istringstream in("north south abc 1200");
   EXPECT_EQ(runDialogue(in, out, err), 0);
-  EXPECT_EQ(screen, kNamePrompts + paymentPrompts(1) + kNotANumber + paymentPrompts(1) + kPaid);
+  EXPECT_EQ(screen,
+            kNamePrompts + paymentPrompts(1) + notANumber(R"("abc")") + paymentPrompts(1) + kPaid);
 }
 
 // Stands for a descriptor that refuses every write, as a sealed file does,
@@ -343,10 +381,39 @@ TEST(DialogueTest, FailedOutputIsReportedAtTheEnd) {
   EXPECT_EQ(runDialogue(in, out, err), 1);
   // The dialogue went on to the end, rejecting as usual, before saying so.
   EXPECT_EQ(err.str(),
-            kNotANumber + "tuition: write error on standard output: Operation not permitted\n");
+            notANumber(R"("abc")") + line(diagnostics::kWriteError, "Operation not permitted"));
   std::string rest;
   EXPECT_TRUE(in >> rest);
   EXPECT_EQ(rest, "rest");
+}
+
+// The manual page lists under DIAGNOSTICS every diagnostic the program can
+// give, as its text and the name of its detail, and no other.
+TEST(ManualPageTest, ListsEveryDiagnosticTheProgramGivesAndNoOther) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the page is read where it is built, and it is the same for every platform";
+#else
+  std::ifstream page(TUITION_MANUAL_PAGE);
+  ASSERT_TRUE(page) << "cannot read the manual page, " << TUITION_MANUAL_PAGE;
+  const std::string lead = ".B \"" + std::string(diagnostics::kProgram) + ": ";
+  std::set<std::string> listed;
+  bool inDiagnostics = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind(".SH ", 0) == 0) inDiagnostics = line == ".SH DIAGNOSTICS";
+    if (inDiagnostics && (line.rfind(lead, 0) == 0 || line.rfind(".BI" + lead.substr(2), 0) == 0)) {
+      listed.insert(line);
+    }
+  }
+  std::set<std::string> given;
+  for (const diagnostics::Diagnostic& diagnostic : diagnostics::kAll) {
+    const std::string text(diagnostic.text);
+    given.insert(diagnostic.detail.empty()
+                     ? lead + text + "\""
+                     : ".BI" + lead.substr(2) + text + ": \" " + std::string(diagnostic.detail));
+  }
+  EXPECT_EQ(listed, given) << "the DIAGNOSTICS of the manual page, " << TUITION_MANUAL_PAGE
+                           << ", do not list exactly the diagnostics the program gives";
+#endif
 }
 
 }  // namespace

@@ -88,12 +88,13 @@ bool roundsToNearest() {
 // Takes the characters of one number from `in` exactly as the standard facet
 // does: an optional sign, digits with at most one decimal point, and, once a
 // digit has been seen, an exponent mark with an optional sign and digits. The
-// first character that cannot continue the number stays unread.
+// first character that cannot continue the number stays unread. The first
+// characters it takes, as they stood, go to `shown`, for a refusal to name.
 class Gathered {
  public:
   using Iterator = std::istreambuf_iterator<char>;
 
-  explicit Gathered(Iterator& in) : in_(in) {
+  Gathered(Iterator& in, std::array<char, kQuotedMost>& shown) : in_(in), shown_(shown) {
     look();
     if (ch_ == '-') {
       take();
@@ -121,10 +122,15 @@ class Gathered {
 
   std::string_view text() const { return field_.text(); }
   bool ended() const { return in_ == Iterator(); }
+  FloatReader::Taken taken() const {
+    return {{shown_.data(), std::min(taken_, shown_.size())}, taken_ > shown_.size()};
+  }
 
  private:
   void look() { ch_ = ended() ? '\0' : *in_; }
   void drop() {
+    if (taken_ < shown_.size()) shown_[taken_] = ch_;
+    ++taken_;
     ++in_;
     look();
   }
@@ -139,6 +145,8 @@ class Gathered {
   Iterator& in_;
   char ch_ = '\0';
   Field field_;
+  std::array<char, kQuotedMost>& shown_;
+  std::size_t taken_ = 0;
 };
 
 // The standard facet's answer for a number whose characters are `text`, which
@@ -234,12 +242,16 @@ std::size_t readInPlace(std::string_view held, std::ios_base::iostate& state, fl
   return taken;
 }
 
-// Reads a number from `in` as the standard facet does, a character at a time.
+// Reads a number from `in` as the standard facet does, a character at a time,
+// and says in `taken` what it took.
 std::istreambuf_iterator<char> readGathered(std::istreambuf_iterator<char> in,
-                                            std::ios_base::iostate& state, float& value) {
-  const Gathered number(in);
+                                            std::ios_base::iostate& state, float& value,
+                                            std::array<char, kQuotedMost>& shown,
+                                            FloatReader::Taken& taken) {
+  const Gathered number(in, shown);
   convert(number.text(), state, value);
   if (number.ended()) state |= std::ios_base::eofbit;
+  taken = number.taken();
   return in;
 }
 
@@ -262,6 +274,7 @@ FloatReader::iter_type FloatReader::do_get(iter_type in, iter_type end, std::ios
   // Every stream hands its facets the end-of-stream iterator as the end, and
   // testing against one known to be that is far cheaper than against `end`.
   if (!(alwaysToNearest_ || roundsToNearest()) || !(end == iter_type())) {
+    taken_ = {};
     return std::num_get<char>::do_get(in, end, stream, state, value);
   }
 
@@ -270,14 +283,16 @@ FloatReader::iter_type FloatReader::do_get(iter_type in, iter_type end, std::ios
   // moved past it. `in` stands at the buffer's next character, as an
   // iterator that has not yet looked at one always does.
   if (&stream == stream_ && stream_->rdbuf() == buffer_) {
-    if (const std::size_t taken = readInPlace(buffer_->unread(), state, value)) {
+    const std::string_view held = buffer_->unread();
+    if (const std::size_t taken = readInPlace(held, state, value)) {
+      taken_ = {std::string_view(held.data(), taken), false};
       buffer_->consume(taken);
       ++numbersReadInPlace_;
       return in;
     }
   }
 
-  return readGathered(in, state, value);
+  return readGathered(in, state, value, gathered_, taken_);
 }
 
 }  // namespace tuition

@@ -1,13 +1,16 @@
 #ifndef TUITION_DIALOGUE_FLOAT_READER_H_
 #define TUITION_DIALOGUE_FLOAT_READER_H_
 
+#include <array>
 #include <cstddef>
 #include <ios>
 #include <istream>
 #include <iterator>
 #include <locale>
+#include <string_view>
 
 #include "console/input_buffer.h"
+#include "dialogue/quoting.h"
 
 namespace tuition {
 
@@ -54,6 +57,16 @@ class FloatReader : public std::num_get<char> {
   // that a proof of that way of reading can tell that it took it.
   std::size_t numbersReadInPlace() const { return numbersReadInPlace_; }
 
+  // The characters that the last number read, or refused, took from the
+  // stream (at least the first kQuotedMost of them, and whether there were
+  // more): what a diagnostic that refuses it names. Good until the stream is
+  // read again; empty where the standard facet read it.
+  struct Taken {
+    std::string_view text;
+    bool cut = false;
+  };
+  Taken lastTaken() const { return taken_; }
+
  protected:
   using std::num_get<char>::do_get;
   iter_type do_get(iter_type in, iter_type end, std::ios_base& stream,
@@ -67,6 +80,10 @@ class FloatReader : public std::num_get<char> {
   InputBuffer* buffer_;
   bool alwaysToNearest_;
   mutable std::size_t numbersReadInPlace_ = 0;
+  // What the last number took: where it lay in the buffer, or its first
+  // characters, which a number read a character at a time leaves nowhere else.
+  mutable Taken taken_;
+  mutable std::array<char, kQuotedMost> gathered_{};
 };
 
 }  // namespace tuition

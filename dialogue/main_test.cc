@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "dialogue/dialogue.h"
 #include "dialogue/test_subprocess.h"
 
 namespace tuition {
@@ -91,10 +92,14 @@ const std::string kLineBreak = "\r\n";
 const std::string kLineBreak = "\n";
 #endif
 
-std::string diagnostic(const std::string& message) { return "tuition: " + message + kLineBreak; }
+// The line a diagnostic gives, its detail after it where it has one.
+std::string diagnostic(const diagnostics::Diagnostic& diagnostic, const std::string& detail = "") {
+  return std::string(diagnostics::kProgram) + ": " + std::string(diagnostic.text) +
+         (detail.empty() ? "" : ": " + detail) + kLineBreak;
+}
 
-const std::string kNotANumber = diagnostic("amount not accepted: not a number");
-const std::string kStillOwed = diagnostic("input ended with tuition still owed");
+const std::string kNotANumber = diagnostic(diagnostics::kNotANumber, R"("abc")");
+const std::string kStillOwed = diagnostic(diagnostics::kStillOwed);
 
 INSTANTIATE_TEST_SUITE_P(
     Pipes, ProgramTest,
@@ -105,27 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "", 0},
         ProgramCase{"ArgumentsIgnored", kNorthSouth, withArgs({"--help", "-", "north"}),
                     kFirst + kLast + kPay + kPaid, "", 0},
-        ProgramCase{"EndAtFirstName", "", piped(), kFirst,
-                    diagnostic("input ended before a first name was given"), 1},
+        ProgramCase{"EndAtFirstName", "", piped(), kFirst, diagnostic(diagnostics::kNoFirstName),
+                    1},
         ProgramCase{"EndAtLastName", "north\n", piped(), kFirst + kLast,
-                    diagnostic("input ended before a last name was given"), 1},
+                    diagnostic(diagnostics::kNoLastName), 1},
         ProgramCase{"EndWhileOwing", "north\nsouth\n600\n", piped(), kFirst + kLast + kPay + kPay,
                     kStillOwed, 1},
         ProgramCase{"RejectedText", "north\nsouth\nabc 1200\n", piped(),
                     kFirst + kLast + kPay + kPay + kPaid, kNotANumber, 0},
         ProgramCase{"OutOfRange", "north\nsouth\n1e39\n1200\n", piped(),
                     kFirst + kLast + kPay + kPay + kPaid,
-                    diagnostic("amount not accepted: out of range"), 0},
+                    diagnostic(diagnostics::kOutOfRange, R"("1e39")"), 0},
         // Each diagnostic comes right after the prompt it concerns.
         ProgramCase{"MergedRejection", "north\nsouth\nabc\n1200\n", merged(),
                     kFirst + kLast + kPay + kNotANumber + kPay + kPaid, "", 0},
         ProgramCase{"MergedEnd", "north\nsouth\n", merged(), kFirst + kLast + kPay + kStillOwed, "",
                     1},
         ProgramCase{"ClosedStdout", kNorthSouth, stdoutTo(OutputTarget::kClosed), "",
-                    diagnostic("write error on standard output: Bad file descriptor"), 1},
+                    diagnostic(diagnostics::kWriteError, "Bad file descriptor"), 1},
         ProgramCase{"ClosedStdoutThenEnd", "north south 600", stdoutTo(OutputTarget::kClosed), "",
-                    kStillOwed + diagnostic("write error on standard output: Bad file descriptor"),
-                    1},
+                    kStillOwed + diagnostic(diagnostics::kWriteError, "Bad file descriptor"), 1},
         // A diagnostic that cannot be written fails the run, though nothing
         // is left to say so with; a run with nothing to say succeeds.
         ProgramCase{"ClosedStderr", "north\nsouth\nabc 1200\n", stderrTo(OutputTarget::kClosed),
@@ -170,18 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
     PosixDescriptors, ProgramTest,
     testing::Values(
         ProgramCase{"FullDevice", kNorthSouth, stdoutTo(OutputTarget::kDevFull), "",
-                    diagnostic("write error on standard output: No space left on device"), 1},
+                    diagnostic(diagnostics::kWriteError, "No space left on device"), 1},
         // The failed write leaves errno set; the end is still the end, and
         // both are said.
         ProgramCase{"FullDeviceThenEnd", "north\n", stdoutTo(OutputTarget::kDevFull), "",
-                    diagnostic("input ended before a last name was given") +
-                        diagnostic("write error on standard output: No space left on device"),
+                    diagnostic(diagnostics::kNoLastName) +
+                        diagnostic(diagnostics::kWriteError, "No space left on device"),
                     1},
         // A read that fails is not the end of input: it says why.
         ProgramCase{"DirectoryAsStdin", "", stdinFrom(StdinSource::kDirectory), kFirst,
-                    diagnostic("cannot read standard input: Is a directory"), 1},
+                    diagnostic(diagnostics::kCannotRead, "Is a directory"), 1},
         ProgramCase{"ClosedStdin", "", stdinFrom(StdinSource::kClosed), kFirst,
-                    diagnostic("cannot read standard input: Bad file descriptor"), 1},
+                    diagnostic(diagnostics::kCannotRead, "Bad file descriptor"), 1},
         ProgramCase{"SmallStack", kNorthSouth, smallStack(), kFirst + kLast + kPay + kPaid, "", 0}),
     nameOf);
 
@@ -211,7 +215,7 @@ TEST(ProgramTest, RunsSharingAStandardErrorKeepTheirLinesWhole) {
   constexpr int kRuns = 8;
   constexpr int kRejections = 3000;
   std::string input = "north south";
-  for (int i = 0; i < kRejections; ++i) input += " x";
+  for (int i = 0; i < kRejections; ++i) input += " abc";
   input += " 1200";
 
   test::Pipe log;
@@ -284,7 +288,8 @@ TEST(ProgramTest, AnswersEachPromptAfterItAppears) {
 TEST(ProgramTest, LooksRightOnATerminal) {
   SubprocessOptions options;
   options.terminal = true;
-  const std::string notANumber = "tuition: amount not accepted: not a number\r\n";
+  const std::string notANumber = std::string(diagnostics::kProgram) + ": " +
+                                 std::string(diagnostics::kNotANumber.text) + ": \"abc\"\r\n";
   const Finished got =
       answerStepByStep(options, {
                                     {kFirst, "north\n"},
@@ -313,7 +318,7 @@ TEST(ProgramTest, RunningOutOfMemoryIsReported) {
   ASSERT_FALSE(got.timedOut);
   EXPECT_EQ(got.termSignal, 0);
   EXPECT_EQ(got.out, kFirst);
-  EXPECT_EQ(got.err, diagnostic("out of memory"));
+  EXPECT_EQ(got.err, diagnostic(diagnostics::kOutOfMemory));
   EXPECT_EQ(got.exitStatus, 1);
 }
 
@@ -355,7 +360,7 @@ TEST(ProgramTest, UnderAnyMemoryCapTheClosingSentenceIsWholeOrAbsent) {
       ++failedRuns;
       EXPECT_EQ(got.exitStatus, 1);
       EXPECT_EQ(got.out.find("north"), std::string::npos) << "part of the sentence was written";
-      EXPECT_EQ(got.err, diagnostic("out of memory"));
+      EXPECT_EQ(got.err, diagnostic(diagnostics::kOutOfMemory));
     }
   }
   // The caps reach from too little memory to enough, so both outcomes occur.

@@ -18,12 +18,10 @@ constexpr std::string_view kFirstPrompt = "Please enter your first name: ";
 constexpr std::string_view kLastPrompt = "Please enter your last name: ";
 constexpr std::string_view kPaymentPrompt = "Enter an amount of tuition to be paid: ";
 constexpr std::string_view kClosingText = " has paid all of his/her tuition.";
-constexpr std::string_view kDiagnosticPrefix = "tuition: ";
-constexpr std::array<std::string_view, 3> kEndings = {
-    "tuition: input ended before a first name was given",
-    "tuition: input ended before a last name was given",
-    "tuition: input ended with tuition still owed",
-};
+// The diagnostics that end a failed run on this input, which reads no
+// descriptor that can fail and asks for no memory that runs out.
+const std::array kEndings = {tuition::diagnostics::kNoFirstName, tuition::diagnostics::kNoLastName,
+                             tuition::diagnostics::kStillOwed};
 
 // A broken rule stops the run, which libFuzzer keeps as a crash together with
 // the input that broke it.
@@ -102,13 +100,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lastLine = lines.substr(0, end);
     lines.remove_prefix(end + 1);
     ++lineCount;
-    check(lastLine.substr(0, kDiagnosticPrefix.size()) == kDiagnosticPrefix,
+    check(consume(lastLine, tuition::diagnostics::kProgram) && consume(lastLine, ": "),
           "every diagnostic starts with the program's name");
   }
   check(lineCount <= paymentPrompts + 1, "at most one diagnostic per prompt");
   if (status == tuition::kExitFailure) {
     bool ending = false;
-    for (const std::string_view known : kEndings) ending = ending || lastLine == known;
+    for (const auto& known : kEndings) ending = ending || lastLine == known.text;
     check(ending, "a failed run ends by saying where the input ended");
   }
   return 0;
