@@ -157,7 +157,7 @@ if(TUITION_HAVE_REFERENCE_READER AND CMAKE_BUILD_TYPE STREQUAL "Release"
 endif()
 
 # Every float, written three ways, must read back right: the tests read every
-# 65521st and those near the edges; fuzz/every-float reads them all.
+# 65521st and those near the edges; fuzz/all-floats reads them all.
 add_executable(every_float fuzz/every_float.cc)
 target_link_libraries(every_float PRIVATE tuition_float_reader)
 target_compile_options(every_float PRIVATE ${TUITION_WARNINGS})

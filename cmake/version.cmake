@@ -21,22 +21,9 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release
      REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
 if(release MATCHES "([0-9]+)-([0-9]+)-([0-9]+)$")
   set(TUITION_DAY ${CMAKE_MATCH_1}-${CMAKE_MATCH_2}-${CMAKE_MATCH_3})
-  # Days since 1970-01-01 of a Gregorian date, by Howard Hinnant's method.
-  set(year ${CMAKE_MATCH_1})
-  math(EXPR month "${CMAKE_MATCH_2}")  # without a leading zero
-  math(EXPR day "${CMAKE_MATCH_3}")
-  if(month LESS_EQUAL 2)
-    math(EXPR year "${year} - 1")
-    math(EXPR month "${month} + 9")
-  else()
-    math(EXPR month "${month} - 3")
-  endif()
-  math(EXPR era "${year} / 400")
-  math(EXPR year_of_era "${year} - ${era} * 400")
-  math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
-  math(EXPR day_of_era
-       "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 + ${day_of_year}")
-  math(EXPR TUITION_TIME "(${era} * 146097 + ${day_of_era} - 719468) * 86400")
+  include(${CMAKE_CURRENT_LIST_DIR}/calendar.cmake)
+  tuition_days(days ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3})
+  math(EXPR TUITION_TIME "${days} * 86400")
 endif()
 
 find_package(Git QUIET)

@@ -7,15 +7,23 @@
 # certificate's first valid second if that is later, so that the same
 # certificate signs the same bytes the same way on every build.
 
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/calendar.cmake)
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+
 # authenticode_sign(FILE TOOL PKCS12 PASSWORD_FILE): signs FILE in place.
 function(authenticode_sign file tool pkcs12 password_file)
   execute_process(COMMAND openssl pkcs12 -in ${pkcs12} -passin file:${password_file} -nokeys
                           -clcerts
                   COMMAND openssl x509 -noout -startdate
                   OUTPUT_VARIABLE start OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  string(REPLACE "notBefore=" "" start "${start}")
-  execute_process(COMMAND date -u -d "${start}" +%s OUTPUT_VARIABLE valid
-                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  # As openssl writes it: notBefore=Dec 13 07:29:04 2026 GMT.
+  string(REGEX MATCH "notBefore=([A-Z][a-z][a-z]) +([0-9]+) ([0-9]+):([0-9]+):([0-9]+) ([0-9]+) GMT"
+         start "${start}")
+  list(FIND months ${CMAKE_MATCH_1} month)
+  math(EXPR month "${month} + 1")
+  tuition_days(days ${CMAKE_MATCH_6} ${month} ${CMAKE_MATCH_2})
+  math(EXPR valid
+       "${days} * 86400 + ${CMAKE_MATCH_3} * 3600 + ${CMAKE_MATCH_4} * 60 + ${CMAKE_MATCH_5}")
   set(time $ENV{SOURCE_DATE_EPOCH})
   if(NOT time OR valid GREATER time)
     set(time ${valid})

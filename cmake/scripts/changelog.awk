@@ -13,13 +13,17 @@
 # is one, and left out otherwise. A release's entry is made at its day's
 # midnight (UTC). An RPM package's release is 1.
 
-# The day of the week of a Gregorian date, by Zeller's congruence.
-function weekday(y, m, d,    k, j) {
-  if (m < 3) { m += 12; y -= 1 }
-  k = y % 100
-  j = int(y / 100)
-  return substr("SatSunMonTueWedThuFri",
-                (d + int(13 * (m + 1) / 5) + k + int(k / 4) + int(j / 4) + 5 * j) % 7 * 3 + 1, 3)
+# The day of the week of a Gregorian date, from its days since 1970-01-01, a
+# Thursday, counted as cmake/calendar.cmake counts them (Hinnant's
+# days_from_civil).
+function weekday(y, m, d,    era, year_of_era, day_of_year, days) {
+  if (m <= 2) { y -= 1; m += 9 } else { m -= 3 }
+  era = int(y / 400)
+  year_of_era = y - era * 400
+  day_of_year = int((153 * m + 2) / 5) + d - 1
+  days = era * 146097 + year_of_era * 365 + int(year_of_era / 4) - int(year_of_era / 100) + \
+         day_of_year - 719468
+  return substr("ThuFriSatSunMonTueWed", days % 7 * 3 + 1, 3)
 }
 function month_name(m) { return substr("JanFebMarAprMayJunJulAugSepOctNovDec", m * 3 - 2, 3) }
 
