@@ -1,8 +1,8 @@
 # The version a build says it holds, and the time every artefact it makes
 # carries, so that a download can be checked against a rebuild:
 # - a build of the commit that made the release (the one that gave
-#   CHANGELOG.md its section for PROJECT_VERSION), or of sources without
-#   their git history, is the release: PROJECT_VERSION, at the release's date;
+#   CHANGELOG.md its section for PROJECT_VERSION) is the release:
+#   PROJECT_VERSION, at the release's date;
 # - a build of any later commit says so, the Debian way, as the release it
 #   follows, the day and time of day of that commit (UTC) and the commit
 #   itself, 1.1.0+git20261215.134501.abc1234, at that commit's time. That
@@ -10,7 +10,15 @@
 #   in the order they were made, even on one day, for dpkg and rpm alike
 #   (the hash comes last, and tells apart only commits of the same second);
 #   so is a build of a shallow clone whose history stops before it can show
-#   that its commit made the release, since the time is the commit's own.
+#   that its commit made the release, since the time is the commit's own;
+# - sources without their history (git archive of a commit, the release's
+#   source tarball) say which commit they are in cmake/source-commit.txt,
+#   which git writes as it archives them (.gitattributes): its hash, short
+#   hash, time and subject. They are the release where that commit is the
+#   release's commit, which the release command names "Release X.Y.Z", and
+#   otherwise built as that commit is in a clone. Sources that say no commit
+#   (a copy of a checkout without its .git) are taken for the release, and
+#   configuring warns that they may not be.
 # Sets TUITION_VERSION, TUITION_DAY (YYYY-MM-DD) and TUITION_TIME (seconds
 # since 1970).
 set(TUITION_VERSION ${PROJECT_VERSION})
@@ -83,6 +91,25 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
       set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${path}")
     endif()
   endforeach()
+else()
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/source-commit.txt described LIMIT_COUNT 1)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/cmake/source-commit.txt)
+  if(described MATCHES "^[0-9a-f]+ ([0-9a-f]+) ([0-9]+) (.*)$")
+    if(NOT CMAKE_MATCH_3 STREQUAL "Release ${PROJECT_VERSION}")
+      set(short ${CMAKE_MATCH_1})
+      set(TUITION_TIME ${CMAKE_MATCH_2})
+      include(${CMAKE_CURRENT_LIST_DIR}/calendar.cmake)
+      tuition_civil(when ${TUITION_TIME})
+      string(REGEX REPLACE "^(....)(..)(..).*" "\\1-\\2-\\3" TUITION_DAY "${when}")
+      set(TUITION_VERSION ${PROJECT_VERSION}+git${when}.${short})
+    endif()
+  else()
+    message(WARNING "These sources have no git history and say no commit "
+                    "(cmake/source-commit.txt), so they cannot show whether they are release "
+                    "${PROJECT_VERSION}: they are built as it, which they may not be. Build "
+                    "from a clone, or from the release's source tarball.")
+  endif()
 endif()
 
 if(NOT TUITION_TIME)
