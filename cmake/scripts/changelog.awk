@@ -6,8 +6,11 @@
 #       [-v snapshot=VERSION -v snapshot_day=YYYY-MM-DD -v snapshot_time=SECONDS]
 #       -f changelog.awk CHANGELOG.md
 #
-# CHANGELOG.md's versions are headed '## [1.0.0] - 2026-12-09', and their
-# bullet points start with '- ' and go on indented by two spaces. The section
+# CHANGELOG.md's versions are headed '## [1.0.0] - 2026-12-09', their changes
+# stand under the heading of their kind ('### Added', '### Fixed', ...), and
+# their bullet points start with '- ' and go on indented by two spaces: each
+# becomes an item that begins with its kind, "Fixed: ...", wrapped within 80
+# columns. The section
 # '## [Unreleased]' is the entry of the snapshot VERSION, a build made after
 # the last release, on that day at that time (SECONDS since 1970), where there
 # is one, and left out otherwise. A release's entry is made at its day's
@@ -27,8 +30,9 @@ function weekday(y, m, d,    era, year_of_era, day_of_year, days) {
 }
 function month_name(m) { return substr("JanFebMarAprMayJunJulAugSepOctNovDec", m * 3 - 2, 3) }
 
-# Ends the entry before, if any: Debian's form signs it.
+# Ends the entry before, if any, and its last item: Debian's form signs it.
 function finish() {
+  flush()
   if (version == "" || form == "rpm") return
   printf "\n -- %s  %s, %s %s %s %s +0000\n", maintainer, weekday(year, month, day), day,
          month_name(month), year, clock
@@ -40,6 +44,7 @@ function begin(v, d, t) {
   finish()
   if (version != "") print ""
   version = v
+  kind = ""
   t %= 86400
   clock = sprintf("%02d:%02d:%02d", int(t / 3600), int(t % 3600 / 60), t % 60)
   split(d, date, "-")
@@ -50,12 +55,28 @@ function begin(v, d, t) {
   } else {
     printf "tuition (%s) unstable; urgency=medium\n\n", version
   }
-  item = 0
 }
 
-# An item, and a line that continues it.
-function item_line(text) { print (form == "rpm" ? "- " : "  * ") text; item = 1 }
-function more_line(text) { print (form == "rpm" ? "  " : "    ") text }
+# An item, of the kind of change it is under, and what continues it: kept,
+# and written out whole, wrapped within 80 columns, when it ends.
+function item_line(text) { flush(); pending = (kind == "" ? "" : kind ": ") text }
+function more_line(text) { pending = pending " " text }
+function flush(    words, count, i, line, lead) {
+  if (pending == "") return
+  count = split(pending, words, " ")
+  lead = form == "rpm" ? "- " : "  * "
+  line = lead words[1]
+  for (i = 2; i <= count; i++) {
+    if (length(line) + 1 + length(words[i]) > 80) {
+      print line
+      line = (form == "rpm" ? "  " : "    ") words[i]
+    } else {
+      line = line " " words[i]
+    }
+  }
+  print line
+  pending = ""
+}
 
 # Changes not yet released belong to a snapshot, when there is one.
 /^## \[Unreleased\]/ {
@@ -65,7 +86,8 @@ function more_line(text) { print (form == "rpm" ? "  " : "    ") text }
   next
 }
 /^## \[/ { begin(substr($2, 2, length($2) - 2), $4, 0); next }
+/^### / { flush(); kind = substr($0, 5); next }
 version != "" && /^- / { item_line(substr($0, 3)); next }
-version != "" && item && /^  [^ ]/ { more_line(substr($0, 3)); next }
-{ item = 0 }
+version != "" && pending != "" && /^  [^ ]/ { more_line(substr($0, 3)); next }
+{ flush() }
 END { finish() }

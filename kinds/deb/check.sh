@@ -6,7 +6,7 @@
 #   file, and its program of that CPU; unpacked, the program carries every
 #   protection its target supports, runs the north/south dialogue (under
 #   qemu for another CPU), and has its manual page and a changelog of its
-#   version.
+#   version, of which dpkg-parsechangelog has nothing to say.
 
 deb_names() { echo "tuition_${1}_$2.deb"; }
 
@@ -29,6 +29,8 @@ deb_check() {
     fail "$artefact: no manual page of version $version"
   [[ "$(zcat "$tree/usr/share/doc/tuition/changelog.gz")" == "tuition ($version)"* ]] ||
     fail "$artefact: its changelog does not begin with $version"
+  said=$(zcat "$tree/usr/share/doc/tuition/changelog.gz" | dpkg-parsechangelog -l - --all 2>&1 >/dev/null)
+  [[ -z $said ]] || fail "$artefact: dpkg-parsechangelog says of its changelog: $said"
   # shellcheck disable=SC2046  # the emulator's command is words
   north_south $(emulator "$cpu") "$program"
   echo "$check: $(basename "$artefact"): hardened, runs, has its manual page and changelog"
@@ -44,6 +46,7 @@ deb-no-clash-probes built without -fstack-clash-protection
 deb-no-cf           no -fcf-protection
 deb-manual-page     no manual page of version
 deb-changelog       its changelog does not begin with
+deb-changelog-parse dpkg-parsechangelog says of its changelog: .*found trailer where expected start of change data
 deb-dialogue        printed: Please enter your first NAME
 deb-lintian         lintian ended with status .*no-copyright-file
 EOF
@@ -78,6 +81,10 @@ spoil_deb_manual_page() {
 spoil_deb_changelog() {
   deb_spoil "$1" in_tree sh -c 'zcat usr/share/doc/tuition/changelog.gz |
     sed "1s/(.*)/(0.0.1)/" | gzip -9n >log && mv log usr/share/doc/tuition/changelog.gz'
+}
+spoil_deb_changelog_parse() {
+  deb_spoil "$1" in_tree sh -c 'zcat usr/share/doc/tuition/changelog.gz |
+    sed "3,/^ --/{/^ --/!d}" | gzip -9n >log && mv log usr/share/doc/tuition/changelog.gz'
 }
 spoil_deb_dialogue() { deb_spoil "$1" in_tree patched usr/bin/tuition; }
 spoil_deb_lintian() { deb_spoil "$1" in_tree rm usr/share/doc/tuition/copyright; }
