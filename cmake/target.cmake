@@ -46,18 +46,26 @@ if(TUITION_STATIC)
     target_link_options(tuition PRIVATE -static)
   endif()
   # For another CPU, the C and C++ libraries that go into the program are
-  # Debian's own for that CPU, with their security updates, where they are
-  # installed (multiarch: libc6-dev:arm64, libstdc++-12-dev:arm64), not the
-  # cross compiler's copies, which lag them: their folders come first.
+  # Debian's own for that CPU, with their security updates, not the cross
+  # compiler's copies, which lag them: their folders come first. They are
+  # installed (multiarch: libc6-dev:arm64, libstdc++-12-dev:arm64), or, where
+  # Debian's for that CPU are at another version than this machine's own, so
+  # that multiarch cannot install them beside it, unpacked from their
+  # packages under TUITION_LIBRARIES/CPU (.ci/install-deps does either).
+  set(TUITION_LIBRARIES /opt/tuition-libraries CACHE PATH
+      "Where Debian's C and C++ libraries for other CPUs are unpacked, a folder a CPU")
   if(CMAKE_CROSSCOMPILING AND NOT WIN32)
     execute_process(COMMAND dpkg-architecture -a ${TUITION_DEBIAN_ARCH} -qDEB_HOST_MULTIARCH
                     OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
     string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
-    set(libc /usr/lib/${multiarch})
-    set(libstdcxx /usr/lib/gcc/${TUITION_TRIPLE}/${major})
-    if(multiarch AND EXISTS ${libc}/libc.a AND EXISTS ${libstdcxx}/libstdc++.a)
-      target_link_options(tuition PRIVATE -B${libc} -L${libc} -B${libstdcxx} -L${libstdcxx})
-    endif()
+    foreach(root "" ${TUITION_LIBRARIES}/${TUITION_DEBIAN_ARCH})
+      set(libc ${root}/usr/lib/${multiarch})
+      set(libstdcxx ${root}/usr/lib/gcc/${TUITION_TRIPLE}/${major})
+      if(multiarch AND EXISTS ${libc}/libc.a AND EXISTS ${libstdcxx}/libstdc++.a)
+        target_link_options(tuition PRIVATE -B${libc} -L${libc} -B${libstdcxx} -L${libstdcxx})
+        break()
+      endif()
+    endforeach()
   endif()
 endif()
 # The files the linker took, for the SBOM of each package (release/sbom.cmake).

@@ -66,6 +66,24 @@ if(static OR triple MATCHES "mingw")
   endforeach()
   list(REMOVE_DUPLICATES files)
   list(SORT files)
+  # Files unpacked from Debian's packages rather than installed
+  # (cmake/target.cmake): their packages are in the table beside them, and
+  # are named by it here, dpkg's by dpkg.
+  file(STRINGS ${BUILD}/CMakeCache.txt libraries REGEX "^TUITION_LIBRARIES:[A-Z]+=")
+  string(REGEX REPLACE "^[^=]*=" "" libraries "${libraries}")
+  set(unpacked ${libraries}/${debian}/packages.tsv)
+  if(libraries AND EXISTS ${unpacked})
+    tuition_read_table(${unpacked} path from package version architecture source summary)
+    foreach(path IN LISTS files)
+      if(DEFINED from_${path}_package)
+        set(package ${from_${path}_package}:${from_${path}_architecture})
+        list(APPEND linked ${package})
+        list(APPEND files_${package} ${path})
+        set(known_${package} "${from_${path}_package}|${from_${path}_version}|${from_${path}_architecture}|${from_${path}_source}|${from_${path}_summary}")
+        list(REMOVE_ITEM files ${path})
+      endif()
+    endforeach()
+  endif()
   execute_process(COMMAND dpkg -S ${files} OUTPUT_VARIABLE owners ERROR_QUIET)
   string(REGEX REPLACE "\n$" "" owners "${owners}")
   string(REPLACE "\n" ";" owners "${owners}")
@@ -142,10 +160,13 @@ foreach(artefact IN LISTS artefacts)
     set(relation STATIC_LINK)
     set(others)
     foreach(package IN LISTS linked)
-      execute_process(COMMAND dpkg-query -W
-                              "-f=\${Package}|\${Version}|\${Architecture}|\${source:Package}|\${binary:Summary}"
-                              ${package}
-                      OUTPUT_VARIABLE known COMMAND_ERROR_IS_FATAL ANY)
+      set(known "${known_${package}}")
+      if(NOT known)
+        execute_process(COMMAND dpkg-query -W
+                                "-f=\${Package}|\${Version}|\${Architecture}|\${source:Package}|\${binary:Summary}"
+                                ${package}
+                        OUTPUT_VARIABLE known COMMAND_ERROR_IS_FATAL ANY)
+      endif()
       list(JOIN files_${package} ", " linked_files)
       list(APPEND others "${known}|${linked_files}")
     endforeach()
