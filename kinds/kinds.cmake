@@ -138,10 +138,13 @@ set(CPACK_TUITION_ARTEFACTS ${TUITION_ARTEFACTS})
 set(TUITION_AUTHENTICODE_PKCS12 "" CACHE FILEPATH
     "The PKCS#12 file of the certificate that signs the Windows program and installer")
 set(TUITION_AUTHENTICODE_PASSWORD_FILE "" CACHE FILEPATH "The file holding that file's password")
+set(TUITION_AUTHENTICODE_TIMESTAMP_URL "" CACHE STRING
+    "The RFC 3161 time-stamping server that countersigns those signatures, if any")
 if(WIN32 AND TUITION_AUTHENTICODE_PKCS12)
   find_program(TUITION_OSSLSIGNCODE osslsigncode REQUIRED)
   set(CPACK_TUITION_AUTHENTICODE ${TUITION_OSSLSIGNCODE} ${TUITION_AUTHENTICODE_PKCS12}
-                                 ${TUITION_AUTHENTICODE_PASSWORD_FILE})
+                                 ${TUITION_AUTHENTICODE_PASSWORD_FILE}
+                                 ${TUITION_AUTHENTICODE_TIMESTAMP_URL})
   list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/release/cpack-authenticode.cmake)
 endif()
 include(CPack)

@@ -10,8 +10,22 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/calendar.cmake)
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 
-# authenticode_sign(FILE TOOL PKCS12 PASSWORD_FILE): signs FILE in place.
+# authenticode_sign(FILE TOOL PKCS12 PASSWORD_FILE [TIMESTAMP_URL]): signs
+# FILE in place, countersigned by the RFC 3161 time-stamping server at
+# TIMESTAMP_URL where one is given. A time stamp says the signature was made
+# while the certificate was valid, so that Windows still takes it after the
+# certificate's end; it holds the server's time and its own signature, so
+# that a time-stamped file is the same only with the same stamp.
 function(authenticode_sign file tool pkcs12 password_file)
+  set(stamp)
+  if(ARGN)
+    set(stamp -ts ${ARGN})
+  endif()
+  # An installer's signature covers its streams' metadata too.
+  set(installer)
+  if(file MATCHES "[.]msi$")
+    set(installer -add-msi-dse)
+  endif()
   execute_process(COMMAND openssl pkcs12 -in ${pkcs12} -passin file:${password_file} -nokeys
                           -clcerts
                   COMMAND openssl x509 -noout -startdate
@@ -29,7 +43,8 @@ function(authenticode_sign file tool pkcs12 password_file)
     set(time ${valid})
   endif()
   execute_process(COMMAND ${tool} sign -pkcs12 ${pkcs12} -readpass ${password_file} -h sha256
-                          -n tuition -time ${time} -in ${file} -out ${file}.signed
+                          -n tuition -time ${time} ${stamp} ${installer} -in ${file}
+                          -out ${file}.signed
                   OUTPUT_QUIET ERROR_VARIABLE said RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "osslsigncode could not sign ${file}: ${said}")

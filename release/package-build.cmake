@@ -6,7 +6,7 @@
 #   cmake -DSOURCE=... -DBUILD=... -DPACKAGES=... -DGENERATOR=Ninja -DHARDEN=ON
 #         -DKINDS=KIND[,KIND...] [-DSTATIC=ON] [-DTOOLCHAIN=FILE [-DTRIPLE=TRIPLE]]
 #         [-DDEPENDS_FILE=FILE] [-DSIGNING_KEY=FINGERPRINT [-DPASSPHRASE_FILE=FILE]]
-#         [-DPKCS12=FILE -DPASSWORD_FILE=FILE] -P package-build.cmake
+#         [-DPKCS12=FILE -DPASSWORD_FILE=FILE [-DTIMESTAMP_URL=URL]] -P package-build.cmake
 #
 # The keys (signing.cmake) sign what the build makes: Authenticode the
 # Windows program and installer, as CPack makes them; OpenPGP each RPM
@@ -43,7 +43,8 @@ endfunction()
 
 set(options -DTUITION_HARDEN=${HARDEN} -DTUITION_PACKAGE_KINDS=${KINDS}
             -DTUITION_STATIC=${STATIC} -DTUITION_AUTHENTICODE_PKCS12=${PKCS12}
-            -DTUITION_AUTHENTICODE_PASSWORD_FILE=${PASSWORD_FILE})
+            -DTUITION_AUTHENTICODE_PASSWORD_FILE=${PASSWORD_FILE}
+            -DTUITION_AUTHENTICODE_TIMESTAMP_URL=${TIMESTAMP_URL})
 if(TOOLCHAIN)
   list(APPEND options --toolchain ${TOOLCHAIN})
 endif()

@@ -7,7 +7,9 @@
 #   TUITION_SIGNING_PASSPHRASE_FILE;
 # - TUITION_AUTHENTICODE_PKCS12, a PKCS#12 file of a code-signing certificate,
 #   its key and the chain that issued it, and TUITION_AUTHENTICODE_PASSWORD_FILE,
-#   a file holding its password, sign tuition.exe and the installer.
+#   a file holding its password, sign tuition.exe and the installer, each
+#   signature countersigned by the RFC 3161 time-stamping server at
+#   TUITION_TIMESTAMP_URL where that is given (a release's must be).
 # Each is tried before anything is built: the OpenPGP key must be in the
 # keyring, neither expired nor revoked, and sign with the passphrase given
 # (gpg-agent is first made to forget any it remembers); the PKCS#12 file must
@@ -16,10 +18,11 @@
 # unsigned, and configuring says why in a line; with
 # TUITION_REQUIRE_SIGNATURE=1, as for a release, it stops the configure,
 # saying which key and why. Sets TUITION_SIGNING_KEY,
-# TUITION_SIGNING_PASSPHRASE_FILE, TUITION_AUTHENTICODE_PKCS12 and
-# TUITION_AUTHENTICODE_PASSWORD_FILE to what will sign, or to nothing.
+# TUITION_SIGNING_PASSPHRASE_FILE, TUITION_AUTHENTICODE_PKCS12,
+# TUITION_AUTHENTICODE_PASSWORD_FILE and TUITION_TIMESTAMP_URL to what will
+# sign, or to nothing.
 foreach(variable TUITION_SIGNING_KEY TUITION_SIGNING_PASSPHRASE_FILE TUITION_AUTHENTICODE_PKCS12
-                 TUITION_AUTHENTICODE_PASSWORD_FILE)
+                 TUITION_AUTHENTICODE_PASSWORD_FILE TUITION_TIMESTAMP_URL)
   set(${variable} "$ENV{${variable}}")
 endforeach()
 set(unsigned)
