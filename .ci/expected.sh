@@ -24,7 +24,8 @@ build_of() { sed -n 's/^tuition_kind(BUILD \([a-z]*\).*/\1/p' "kinds/$1/kind.cma
 
 # expected_artefacts BUILD: sets `version` to the version the package
 # preset's build BUILD must have made, `expected` to the names of the
-# artefacts it must have made, and for each the maps `kind_of`, `cpu_of`
+# artefacts it must have made, `buildinfo` to the name of the file of the
+# tools that built them, and for each artefact the maps `kind_of`, `cpu_of`
 # (Debian's name of its CPU, windows, or nothing for the release's own kinds)
 # and `build_of_artefact` (the package build that made it, or release): of
 # the builds the package preset was asked for (TUITION_PACKAGE_BUILDS, which
@@ -32,6 +33,7 @@ build_of() { sed -n 's/^tuition_kind(BUILD \([a-z]*\).*/\1/p' "kinds/$1/kind.cma
 expected_artefacts() {
   local selection=() b cpu kind name
   version=$(expected_version "$(cache "$1" CMAKE_HOME_DIRECTORY)")
+  buildinfo=tuition-$version.buildinfo
   expected=()
   declare -g -A kind_of=() cpu_of=() build_of_artefact=()
   IFS=';' read -r -a selection <<<"$(cache "$1" TUITION_PACKAGE_BUILDS)"

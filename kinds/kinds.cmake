@@ -14,7 +14,9 @@
 # windows: the MinGW-w64 build;
 # release: the release itself, once (release/release.cmake), for every CPU.
 # Each tool is a program and the Debian package that has it. Included by a
-# package build, the rest of the kind's file then sets up CPack for it.
+# package build, the rest of the kind's file then sets up CPack for it; a
+# release kind's, included by the release, adds the step that makes it to
+# `steps` and its record, as a package build's, to `records`.
 
 set(TUITION_KINDS_DIR ${CMAKE_CURRENT_LIST_DIR})
 

@@ -1,6 +1,7 @@
 # Gathers the records of the package builds (RECORDS, their files separated
 # by '|') into GATHERED, one table, and writes PACKAGES/SHA256SUMS: the
 # SHA-256 of every artefact they name and of its SBOM (ARTEFACT.spdx.json),
+# and of BUILDINFO, what built them (buildinfo.cmake),
 # in the form sha256sum writes, so that
 # `sha256sum -c SHA256SUMS` checks a download. Whatever else the folder holds,
 # such as the packages of another version that an earlier build left, is not
@@ -9,7 +10,7 @@
 # key beside it (tuition-signing-key.asc). Run by the package preset's build
 # once every package is made, as
 #
-#   cmake -DRECORDS=...|... -DGATHERED=... -DPACKAGES=... -DTIME_FILE=...
+#   cmake -DRECORDS=...|... -DGATHERED=... -DPACKAGES=... [-DBUILDINFO=NAME] -DTIME_FILE=...
 #         [-DSIGNING_KEY=FINGERPRINT [-DPASSPHRASE_FILE=FILE]] -P checksums.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/table.cmake)
 string(REPLACE "|" ";" RECORDS "${RECORDS}")
@@ -29,6 +30,9 @@ foreach(record IN LISTS RECORDS)
   endforeach()
 endforeach()
 file(WRITE ${GATHERED} "${gathered}")
+if(BUILDINFO)
+  list(APPEND artefacts ${BUILDINFO})
+endif()
 
 list(SORT artefacts)
 set(sums "")

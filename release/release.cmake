@@ -61,10 +61,14 @@ foreach(cpu IN LISTS TUITION_CPUS)
 endforeach()
 tuition_kinds(all_kinds)
 set(windows_kinds)
+set(release_kinds)
 foreach(kind IN LISTS all_kinds)
   tuition_kind_declared(${kind} build needs)
   if(build STREQUAL "windows")
     list(APPEND windows_kinds ${kind})
+  elseif(build STREQUAL "release")
+    list(APPEND release_kinds ${kind})
+    list(APPEND tools ${needs})
   endif()
 endforeach()
 find_program(TUITION_MINGW_CXX x86_64-w64-mingw32-g++-posix)
@@ -144,17 +148,31 @@ foreach(build IN LISTS builds)
   list(APPEND steps ${step})
   list(APPEND records ${CMAKE_BINARY_DIR}/${build}/package-record.tsv)
 endforeach()
-# Then the records of them all, and the checksums of what they made, signed;
-# last, the repositories that serve the packages (repositories.cmake).
-set(sums ${CMAKE_BINARY_DIR}/packaging-checksums)
+# The release's own kinds, once: each kind's file adds the step that makes it
+# to `steps`, and its record to `records`.
+foreach(kind IN LISTS release_kinds)
+  include(${TUITION_KINDS_DIR}/${kind}/kind.cmake)
+endforeach()
+
+# Then what built them (buildinfo.cmake), the records of them all, and the
+# checksums of what they made, signed; last, the repositories that serve the
+# packages (repositories.cmake).
 list(JOIN records "|" records)
+set(buildinfo ${CMAKE_BINARY_DIR}/packaging-buildinfo)
+add_custom_command(OUTPUT ${buildinfo}
+  COMMAND ${CMAKE_COMMAND} -DRECORDS=${records} -DPACKAGES=${TUITION_PACKAGE_DIRECTORY}
+          -DVERSION=${TUITION_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/buildinfo.cmake
+  DEPENDS ${steps}
+  COMMENT "Noting the tools that built the packages"
+  VERBATIM)
+set(sums ${CMAKE_BINARY_DIR}/packaging-checksums)
 set(gathered ${CMAKE_BINARY_DIR}/package-builds.tsv)
 set(time -DTIME_FILE=${CMAKE_BINARY_DIR}/cpack-time.cmake)
 add_custom_command(OUTPUT ${sums}
   COMMAND ${CMAKE_COMMAND} -DRECORDS=${records} -DGATHERED=${gathered}
-          -DPACKAGES=${TUITION_PACKAGE_DIRECTORY} ${time} ${openpgp}
-          -P ${CMAKE_CURRENT_LIST_DIR}/checksums.cmake
-  DEPENDS ${steps}
+          -DPACKAGES=${TUITION_PACKAGE_DIRECTORY} -DBUILDINFO=tuition-${TUITION_VERSION}.buildinfo
+          ${time} ${openpgp} -P ${CMAKE_CURRENT_LIST_DIR}/checksums.cmake
+  DEPENDS ${buildinfo}
   COMMENT "Listing the checksums of the packages"
   VERBATIM)
 set(TUITION_REPOSITORY_DIRECTORY ${CMAKE_BINARY_DIR}/repositories CACHE PATH
@@ -166,5 +184,5 @@ add_custom_command(OUTPUT ${repositories}
   DEPENDS ${sums}
   COMMENT "Making the repositories of the packages"
   VERBATIM)
-set_source_files_properties(${steps} ${sums} ${repositories} PROPERTIES SYMBOLIC TRUE)
+set_source_files_properties(${steps} ${buildinfo} ${sums} ${repositories} PROPERTIES SYMBOLIC TRUE)
 add_custom_target(packages ALL DEPENDS ${repositories})

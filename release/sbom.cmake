@@ -1,6 +1,7 @@
 # Writes, beside each artefact a package build delivered, ARTEFACT.spdx.json:
 # an SPDX 2.3 document that names the artefact (its file name and SHA-256),
-# the program it holds, and what goes with the program: for a static program,
+# the program it holds (for the source tarball, its sources), and what goes
+# with the program: for a static program,
 # each package whose files the linker put into it, as Debian's package
 # database knows them (glibc, libstdc++, libgcc; MinGW-w64's runtime for
 # Windows), with its Debian version and a purl; for a Debian package, the
@@ -108,6 +109,8 @@ foreach(artefact IN LISTS artefacts)
   set(purpose INSTALL)
   if(kind MATCHES "^(tarball|zip)$")
     set(purpose ARCHIVE)
+  elseif(kind STREQUAL "source")
+    set(purpose SOURCE)
   endif()
   # The artefact's own package URL: a package of tuition's own, or a file.
   if(kind STREQUAL "deb")
@@ -136,6 +139,9 @@ foreach(artefact IN LISTS artefacts)
     set(how "statically")
   endif()
   json(comment "built for ${triple}, linked ${how}")
+  if(kind STREQUAL "source")
+    json(comment "its sources, which its build makes for every CPU")
+  endif()
   string(JSON doc SET "${doc}" packages 1
          "{\"SPDXID\": \"SPDXRef-Program\", \"name\": \"tuition\", \"versionInfo\": ${v}, ${ours}, \"primaryPackagePurpose\": \"APPLICATION\", \"comment\": ${comment}, ${licence}}")
   string(JSON doc SET "${doc}" relationships "[]")
