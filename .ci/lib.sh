@@ -41,9 +41,16 @@ stop() {
 # none gives is an assertion nothing proves, and fails the check, unless its
 # line says why none can ("# no control: WHY"). A control that is not
 # refused ends the check with status 1 itself, not through fail, so that a
-# fail that did not stop a check is caught too.
+# fail that did not stop a check is caught too. With TUITION_CONTROLS=no (as
+# the release command runs the checks on a release, which CI has proved),
+# none is run.
 prove() {
   local facts=$1 files=() name expected status said lost=0 count=0
+  if [[ ${TUITION_CONTROLS:-} == no ]]; then
+    cat >/dev/null
+    echo "$check: no negative controls (TUITION_CONTROLS=no)"
+    return
+  fi
   shift
   while [[ $1 != -- ]]; do files+=("$1"); shift; done
   shift
@@ -176,6 +183,24 @@ expected_version() {
   else
     echo "$release+git$(TZ=UTC git -C "$1" log -1 --date=format-local:%Y%m%d.%H%M%S --format=%cd.%h)"
   fi
+}
+
+# serve_timestamps CERT KEY CHAIN PASSWORD_FILE: starts a time-stamping
+# server of the run's own on 127.0.0.1 (.ci/timestamp-server, which says
+# what each is), and sets `timestamp_url` to its address and
+# `timestamp_server` to its process, for the caller to kill.
+serve_timestamps() {
+  local said
+  said=$(mktemp)
+  /usr/bin/python3 .ci/timestamp-server "$@" >"$said" 2>/dev/null &
+  timestamp_server=$!
+  for _ in $(seq 100); do
+    [[ ! -s $said ]] || break
+    sleep 0.1
+  done
+  timestamp_url=$(cat "$said")
+  rm -f "$said"
+  [[ -n $timestamp_url ]] || stop "the time-stamping server did not start"
 }
 
 # copy_tree FOLDER: makes FOLDER a clone of this checkout, with every file

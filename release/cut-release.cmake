@@ -4,9 +4,10 @@
 # version is set: every build, package and page follows from it, and the
 # commit that adds it is the release (RELEASING.md). It refuses, and changes
 # nothing, when VERSION is not three numbers above the last release's, when
-# there is no Unreleased heading, and when no change is listed under it.
+# there is no Unreleased heading, and when no change is listed under it;
+# with CHECK on, it refuses as it would, and cuts nothing.
 #
-#   cmake -DVERSION=X.Y.Z -P release/cut-release.cmake
+#   cmake -DVERSION=X.Y.Z [-DCHECK=ON] -P release/cut-release.cmake
 get_filename_component(changelog ${CMAKE_CURRENT_LIST_DIR}/../CHANGELOG.md ABSOLUTE)
 file(READ ${changelog} text)
 string(REGEX MATCH "\n## \\[([0-9]+\\.[0-9]+\\.[0-9]+)\\] - " last "${text}")
@@ -27,6 +28,9 @@ string(REGEX REPLACE "\n## \\[.*" "" changes "${changes}")
 if(NOT changes MATCHES "(^|\n)- ")
   message(FATAL_ERROR "cut-release: the section '## [Unreleased]' of ${changelog} lists no "
                       "change: say there what ${VERSION} changes, as a user meets it.")
+endif()
+if(CHECK)
+  return()
 endif()
 string(TIMESTAMP day "%Y-%m-%d" UTC)
 string(REPLACE "\n## [Unreleased]\n" "\n## [Unreleased]\n\n## [${VERSION}] - ${day}\n" text

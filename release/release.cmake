@@ -84,8 +84,15 @@ if(TUITION_MINGW_CXX)
 else()
   list(APPEND skipped "Windows (g++-mingw-w64-x86-64-posix)")
 endif()
+# A release must hold them all (the release command asks for them all).
+option(TUITION_REQUIRE_ALL_ARTEFACTS "Stop, rather than leave out the artefacts of a CPU or of \
+Windows whose compiler is not installed" OFF)
 if(skipped)
   list(JOIN skipped ", " skipped)
+  if(TUITION_REQUIRE_ALL_ARTEFACTS)
+    message(FATAL_ERROR "No artefacts for ${skipped}: the compiler is not installed. Install "
+                        "it (Debian: the package named), as .ci/install-deps does.")
+  endif()
   message(NOTICE "No artefacts for ${skipped}: the compiler is not installed.")
 endif()
 

@@ -97,8 +97,9 @@ endif()
 if(unsigned)
   list(JOIN unsigned "; " why)
   if("$ENV{TUITION_REQUIRE_SIGNATURE}" STREQUAL "1")
-    message(FATAL_ERROR "TUITION_REQUIRE_SIGNATURE=1, but not every key can sign (${why}): "
-                        "RELEASING.md says how to make and give them.")
+    message(FATAL_ERROR "Not every key can sign (${why}), and a release must be signed "
+                        "(TUITION_REQUIRE_SIGNATURE=1): RELEASING.md says how to make the keys "
+                        "and give them.")
   endif()
   message(NOTICE "Not every artefact will be signed: ${why}.")
 endif()
