@@ -46,8 +46,10 @@ else()
     list(APPEND unsigned "the key ${TUITION_SIGNING_KEY} is ${state}")
   else()
     execute_process(COMMAND gpgconf --reload gpg-agent OUTPUT_QUIET ERROR_QUIET)
-    execute_process(COMMAND gpg --batch --yes ${passphrase} -u ${TUITION_SIGNING_KEY}! --sign
-                            -o /dev/null ${CMAKE_CURRENT_LIST_FILE}
+    # To standard output: gpg removes the file it was writing when it
+    # fails, and would remove /dev/null.
+    execute_process(COMMAND gpg --batch ${passphrase} -u ${TUITION_SIGNING_KEY}! --sign -o -
+                            ${CMAKE_CURRENT_LIST_FILE}
                     RESULT_VARIABLE refused OUTPUT_QUIET ERROR_VARIABLE said)
     if(refused)
       string(REGEX MATCH "[^\n]+" said "${said}")
