@@ -29,9 +29,11 @@ build_of() { sed -n 's/^tuition_kind(BUILD \([a-z]*\).*/\1/p' "kinds/$1/kind.cma
 # (Debian's name of its CPU, windows, or nothing for the release's own kinds)
 # and `build_of_artefact` (the package build that made it, or release): of
 # the builds the package preset was asked for (TUITION_PACKAGE_BUILDS, which
-# a Debian package for another CPU adds this CPU's to), or all of them.
+# a Debian package for another CPU adds this CPU's to), or all of them. A
+# kind's check.sh that defines KIND_expected BUILD says whether BUILD makes
+# that kind at all (the keyring packages are made where there is a key).
 expected_artefacts() {
-  local selection=() b cpu kind name
+  local build=$1 selection=() b cpu kind name
   version=$(expected_version "$(cache "$1" CMAKE_HOME_DIRECTORY)")
   buildinfo=tuition-$version.buildinfo
   expected=()
@@ -40,13 +42,15 @@ expected_artefacts() {
   for b in "${selection[@]}"; do
     [[ $b != deb-* ]] || selection+=("deb-$native_cpu")
   done
-  add() {  # add KIND CPU BUILD
+  add() {  # add KIND CPU BUILD: each artefact of KIND that BUILD makes for CPU
     [[ $3 == release || ${#selection[@]} == 0 || " ${selection[*]} " == *" $3 "* ]] || return 0
-    name=$("$1_names" "$version" "$2")
-    expected+=("$name")
-    kind_of[$name]=$1
-    cpu_of[$name]=$2
-    build_of_artefact[$name]=$3
+    ! declare -F "$1_expected" >/dev/null || "$1_expected" "$build" || return 0
+    while read -r name; do
+      expected+=("$name")
+      kind_of[$name]=$1
+      cpu_of[$name]=$2
+      build_of_artefact[$name]=$3
+    done < <("$1_names" "$version" "$2")
   }
   for cpu in "${cpus[@]}"; do
     for kind in ${cpu_packages[$cpu]//,/ }; do

@@ -7,7 +7,8 @@
 # - apt/: the Debian packages of every CPU, in the suite stable, component
 #   main: pool/main/ holds them, dists/stable/ an index for each architecture
 #   and Release, signed as InRelease and Release.gpg;
-# - rpm/: the RPM packages, with repodata/repomd.xml signed as repomd.xml.asc.
+# - rpm/: the RPM packages, with repodata/repomd.xml signed as repomd.xml.asc,
+#   and the public key beside it too, as repomd.xml.key, where zypper looks.
 # Every time they hold is the artefacts' (TIME_FILE), so that the same key
 # makes the same bytes. Run by the package preset's build once SHA256SUMS is
 # made, as
@@ -32,7 +33,10 @@ foreach(build IN LISTS record_ROWS)
   foreach(artefact IN LISTS artefacts)
     if(artefact MATCHES "[.]deb$")
       list(APPEND debs ${record_${build}_delivered}/${artefact})
-      list(APPEND architectures ${record_${build}_debian})
+      # A package for every CPU (the keyring) is in each CPU's index.
+      if(NOT record_${build}_debian STREQUAL "all")
+        list(APPEND architectures ${record_${build}_debian})
+      endif()
     elseif(artefact MATCHES "[.]rpm$")
       list(APPEND rpms ${record_${build}_delivered}/${artefact})
     endif()
@@ -97,6 +101,9 @@ execute_process(COMMAND createrepo_c --quiet --no-database --revision ${time}
 if(SIGNING_KEY)
   openpgp_sign(${SIGNING_KEY} ${signed} --armor --detach-sign -o ${rpm}/repodata/repomd.xml.asc
                ${rpm}/repodata/repomd.xml)
+  # Where zypper looks for the keys of a repository signed by one it lacks,
+  # and offers it to the user.
+  openpgp_export(${SIGNING_KEY} ${rpm}/repodata/repomd.xml.key)
 endif()
 if(SIGNING_KEY)
   openpgp_export(${SIGNING_KEY} ${rpm}/tuition-signing-key.asc)

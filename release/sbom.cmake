@@ -1,6 +1,7 @@
 # Writes, beside each artefact a package build delivered, ARTEFACT.spdx.json:
 # an SPDX 2.3 document that names the artefact (its file name and SHA-256),
-# the program it holds (for the source tarball, its sources), and what goes
+# the program it holds (for the source tarball, its sources; for a keyring
+# package, its keys), and what goes
 # with the program: for a static program,
 # each package whose files the linker put into it, as Debian's package
 # database knows them (glibc, libstdc++, libgcc; MinGW-w64's runtime for
@@ -117,6 +118,10 @@ foreach(artefact IN LISTS artefacts)
     purl(own_purl deb/tuition tuition ${version} arch=${debian})
   elseif(kind STREQUAL "rpm")
     purl(own_purl rpm/tuition tuition ${version}-1 arch=${rpm})
+  elseif(kind STREQUAL "keyring" AND artefact MATCHES "[.]deb$")
+    purl(own_purl deb/tuition tuition-archive-keyring ${version} arch=all)
+  elseif(kind STREQUAL "keyring")
+    purl(own_purl rpm/tuition tuition-archive-keyring ${version}-1 arch=noarch)
   else()
     purl(own_purl generic tuition ${version})
   endif()
@@ -139,11 +144,15 @@ foreach(artefact IN LISTS artefacts)
     set(how "statically")
   endif()
   json(comment "built for ${triple}, linked ${how}")
+  set(program tuition)
   if(kind STREQUAL "source")
     json(comment "its sources, which its build makes for every CPU")
+  elseif(kind STREQUAL "keyring")
+    set(program tuition-archive-keyring)
+    json(comment "the OpenPGP keys that sign tuition's releases and repositories")
   endif()
   string(JSON doc SET "${doc}" packages 1
-         "{\"SPDXID\": \"SPDXRef-Program\", \"name\": \"tuition\", \"versionInfo\": ${v}, ${ours}, \"primaryPackagePurpose\": \"APPLICATION\", \"comment\": ${comment}, ${licence}}")
+         "{\"SPDXID\": \"SPDXRef-Program\", \"name\": \"${program}\", \"versionInfo\": ${v}, ${ours}, \"primaryPackagePurpose\": \"APPLICATION\", \"comment\": ${comment}, ${licence}}")
   string(JSON doc SET "${doc}" relationships "[]")
   string(JSON doc SET "${doc}" relationships 0
          "{\"spdxElementId\": \"SPDXRef-DOCUMENT\", \"relationshipType\": \"DESCRIBES\", \"relatedSpdxElement\": \"SPDXRef-Artefact\"}")

@@ -3,8 +3,11 @@
 # - TUITION_SIGNING_KEY, the fingerprint of an OpenPGP key in the keyring of
 #   GNUPGHOME (gpg's default where that is not set), signs SHA256SUMS, the
 #   RPM packages and the repositories, and its public key is published beside
-#   the packages; its passphrase, if it has one, is in the file
-#   TUITION_SIGNING_PASSPHRASE_FILE;
+#   the packages and in the keyring packages; its passphrase, if it has one,
+#   is in the file TUITION_SIGNING_PASSPHRASE_FILE. While a new key replaces
+#   an old one (RELEASING.md), it names both, the new first, separated by a
+#   space or a comma, with one passphrase: both sign, and both are published
+#   (openpgp.cmake);
 # - TUITION_AUTHENTICODE_PKCS12, a PKCS#12 file of a code-signing certificate,
 #   its key and the chain that issued it, and TUITION_AUTHENTICODE_PASSWORD_FILE,
 #   a file holding its password, sign tuition.exe and the installer, each
@@ -27,37 +30,40 @@ foreach(variable TUITION_SIGNING_KEY TUITION_SIGNING_PASSPHRASE_FILE TUITION_AUT
 endforeach()
 set(unsigned)
 
-if(NOT TUITION_SIGNING_KEY)
+string(REGEX REPLACE "[ ,]+" ";" keys "${TUITION_SIGNING_KEY}")
+if(NOT keys)
   list(APPEND unsigned "no TUITION_SIGNING_KEY")
-else()
-  execute_process(COMMAND gpg --batch --with-colons --list-secret-keys ${TUITION_SIGNING_KEY}
+endif()
+set(passphrase --pinentry-mode loopback)
+if(TUITION_SIGNING_PASSPHRASE_FILE)
+  list(APPEND passphrase --passphrase-file ${TUITION_SIGNING_PASSPHRASE_FILE})
+endif()
+foreach(key IN LISTS keys)
+  execute_process(COMMAND gpg --batch --with-colons --list-secret-keys ${key}
                   RESULT_VARIABLE missing OUTPUT_VARIABLE listed ERROR_QUIET)
-  set(passphrase --pinentry-mode loopback)
-  if(TUITION_SIGNING_PASSPHRASE_FILE)
-    list(APPEND passphrase --passphrase-file ${TUITION_SIGNING_PASSPHRASE_FILE})
-  endif()
   if(missing)
-    list(APPEND unsigned "no secret key ${TUITION_SIGNING_KEY} in the keyring")
+    list(APPEND unsigned "no secret key ${key} in the keyring")
   elseif(listed MATCHES "(^|\n)sec:([er]):[^:]*:[^:]*:[^:]*:[^:]*:([^:]*):")
     set(state expired)
     if(CMAKE_MATCH_2 STREQUAL "r")
       set(state revoked)
     endif()
-    list(APPEND unsigned "the key ${TUITION_SIGNING_KEY} is ${state}")
+    list(APPEND unsigned "the key ${key} is ${state}")
   else()
     execute_process(COMMAND gpgconf --reload gpg-agent OUTPUT_QUIET ERROR_QUIET)
     # To standard output: gpg removes the file it was writing when it
     # fails, and would remove /dev/null.
-    execute_process(COMMAND gpg --batch ${passphrase} -u ${TUITION_SIGNING_KEY}! --sign -o -
+    execute_process(COMMAND gpg --batch ${passphrase} -u ${key}! --sign -o -
                             ${CMAKE_CURRENT_LIST_FILE}
                     RESULT_VARIABLE refused OUTPUT_QUIET ERROR_VARIABLE said)
     if(refused)
       string(REGEX MATCH "[^\n]+" said "${said}")
-      list(APPEND unsigned "the key ${TUITION_SIGNING_KEY} cannot sign with the passphrase in\
+      list(APPEND unsigned "the key ${key} cannot sign with the passphrase in\
  '${TUITION_SIGNING_PASSPHRASE_FILE}' (${said})")
     endif()
   endif()
-endif()
+endforeach()
+list(JOIN keys "," TUITION_SIGNING_KEY)
 if(unsigned)
   set(TUITION_SIGNING_KEY)
   set(TUITION_SIGNING_PASSPHRASE_FILE)
