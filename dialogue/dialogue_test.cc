@@ -184,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                    notANumber(R"("\x1b[2J\x07\x7f\x01")"), 0},
         Transcript{"InvalidUtf8", "north south \xff\xc3(\xe2\x82 1200", settled(2),
                    notANumber(R"("\xff\xc3(\xe2\x82")"), 0},
+        // The override is the input under test, not a trick on the reader.
         Transcript{"MovingCharacters",
+                   // NOLINTNEXTLINE(misc-misleading-bidirectional)
                    "north south a\xc2\x9b"
                    "1m\xe2\x80\xae"
                    "b 1200",
