@@ -203,6 +203,26 @@ serve_timestamps() {
   [[ -n $timestamp_url ]] || stop "the time-stamping server did not start"
 }
 
+# debian_root FOLDER [PACKAGE...]: makes FOLDER a fresh Debian 12 with
+# nothing but apt and PACKAGE..., as mmdebstrap makes one. Each set of
+# packages is made once, under build/roots/, and copied.
+debian_root() {
+  local folder=$1 made
+  shift
+  made=build/roots/$(printf '%s\n' apt "$@" | paste -sd +)
+  if [[ ! -d $made ]]; then
+    mkdir -p build/roots
+    rm -rf "$made.partial"
+    local include=()
+    (($#)) && include=(--include="$(IFS=,; echo "$*")")
+    mmdebstrap --quiet --variant=apt "${include[@]}" bookworm "$made.partial" 2>"$made.log" ||
+      stop "mmdebstrap could not make a Debian 12 root: $(tail -n 3 "$made.log")"
+    mv "$made.partial" "$made"
+  fi
+  rm -rf "$folder"
+  cp -a "$made" "$folder"
+}
+
 # copy_tree FOLDER: makes FOLDER a clone of this checkout, with every file
 # it would commit as it stands now, so that a check of a copy sees
 # uncommitted changes too.

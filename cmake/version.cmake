@@ -2,7 +2,9 @@
 # carries, so that a download can be checked against a rebuild:
 # - a build of the commit that made the release (the one that gave
 #   CHANGELOG.md its section for PROJECT_VERSION) is the release:
-#   PROJECT_VERSION, at the release's date;
+#   PROJECT_VERSION, of the day its section gives, at the time of its commit
+#   (so that two releases of one day are dated in the order they were made,
+#   and a web server gives the later repositories' files as newer);
 # - a build of any later commit says so, the Debian way, as the release it
 #   follows, the day and time of day of that commit (UTC) and the commit
 #   itself, 1.1.0+git20261215.134501.abc1234, at that commit's time. That
@@ -63,9 +65,9 @@ if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
   list(LENGTH head fields)
   if(fields EQUAL 4)
     list(GET head 0 commit)
+    list(GET head 2 TUITION_TIME)
     if(NOT commit STREQUAL release_commit OR release_commit IN_LIST cut_short)
       list(GET head 1 short)
-      list(GET head 2 TUITION_TIME)
       list(GET head 3 when)
       string(REGEX REPLACE "[.].*" "" TUITION_DAY "${when}")
       string(REPLACE "-" "" when "${when}")
@@ -96,9 +98,9 @@ else()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/cmake/source-commit.txt)
   if(described MATCHES "^[0-9a-f]+ ([0-9a-f]+) ([0-9]+) (.*)$")
+    set(TUITION_TIME ${CMAKE_MATCH_2})
     if(NOT CMAKE_MATCH_3 STREQUAL "Release ${PROJECT_VERSION}")
       set(short ${CMAKE_MATCH_1})
-      set(TUITION_TIME ${CMAKE_MATCH_2})
       include(${CMAKE_CURRENT_LIST_DIR}/calendar.cmake)
       tuition_civil(when ${TUITION_TIME})
       string(REGEX REPLACE "^(....)(..)(..).*" "\\1-\\2-\\3" TUITION_DAY "${when}")

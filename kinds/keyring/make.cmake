@@ -106,12 +106,20 @@ mkdir -p %{buildroot}/usr/share/${name} %{buildroot}/usr/share/licenses/${name}
 install -m 644 ${BUILD}/keys.asc %{buildroot}${keys}
 install -m 644 ${SOURCE}/LICENSE %{buildroot}/usr/share/licenses/${name}/LICENSE
 
-%posttrans
-for keyring in /var/cache/dnf/*/pubring; do
-  [ -d \"$keyring\" ] && command -v gpg >/dev/null || continue
-  gpg --homedir \"$keyring\" --batch --quiet --import-options merge-only --import ${keys} \\
-    >/dev/null 2>&1 || :
-done
+%posttrans -p <lua>
+-- In rpm's own Lua, so that it needs no shell of a system's.
+local keys = \"${keys}\"
+local gpg = \"/usr/bin/gpg\"
+local found, entries = pcall(posix.dir, \"/var/cache/dnf\")
+if found and entries and posix.access(gpg, \"x\") then
+  for _, entry in ipairs(entries) do
+    local keyring = \"/var/cache/dnf/\" .. entry .. \"/pubring\"
+    if entry ~= \".\" and entry ~= \"..\" and posix.stat(keyring, \"type\") == \"directory\" then
+      pcall(rpm.execute, gpg, \"--homedir\", keyring, \"--batch\", \"--quiet\",
+            \"--import-options\", \"merge-only\", \"--import\", keys)
+    end
+  end
+end
 
 %files
 %dir /usr/share/${name}
