@@ -4,10 +4,13 @@
 # never enters the tree. KEYS, in what follows, is one fingerprint or, while
 # a new key replaces an old one, both, separated by a comma, the new first:
 # both sign what users check with either (SHA256SUMS, the repositories), and
-# both are published; an RPM package holds one signature, the first key's. Its passphrase, if it has one, is read by gpg from
-# the file PASSPHRASE_FILE (the scripts are given it as -DPASSPHRASE_FILE),
-# through gpg's own prompt on no terminal, so that it stands on no command
-# line and no build stops to ask for it.
+# both are published; an RPM package holds one signature, the old key's,
+# which every system that took the packages so far trusts, so that dnf
+# takes the packages of the overlap asking no one to trust a key. Its
+# passphrase, if it has one, is read by gpg from the file PASSPHRASE_FILE
+# (the scripts are given it as -DPASSPHRASE_FILE), through gpg's own prompt
+# on no terminal, so that it stands on no command line and no build stops to
+# ask for it.
 #
 # A signature holds the time it was made, which is the artefacts' time
 # (SOURCE_DATE_EPOCH, the version's), so that the same key signs the same
@@ -60,11 +63,11 @@ function(openpgp_sign keys time)
   endif()
 endfunction()
 
-# openpgp_sign_rpm(KEYS TIME FILE): signs the RPM package FILE with the first
+# openpgp_sign_rpm(KEYS TIME FILE): signs the RPM package FILE with the last
 # of KEYS at TIME, as rpmsign does. Debian's rpmsign calls gpg2, which Debian
 # has not: gpg is the same.
 function(openpgp_sign_rpm keys time file)
-  string(REGEX REPLACE ",.*" "" fingerprint "${keys}")
+  string(REGEX REPLACE ".*," "" fingerprint "${keys}")
   find_program(TUITION_GPG gpg REQUIRED)
   list(JOIN openpgp_passphrase " " passphrase)
   execute_process(COMMAND rpmsign --addsign --define "_gpg_name ${fingerprint}!"
