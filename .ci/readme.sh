@@ -120,28 +120,28 @@ installed() {
 # systems of dnf and zypper (dnf and its folder of repositories, curl for
 # rpm); each client answers yes where it can be told to.
 readme_roots() {
-  local work=$1
-  debian_root "$work/apt" libfaketime
-  echo 'APT::Get::Assume-Yes "true";' >"$work/apt/etc/apt/apt.conf.d/90yes"
+  local roots=$1
+  debian_root "$roots/apt" libfaketime
+  echo 'APT::Get::Assume-Yes "true";' >"$roots/apt/etc/apt/apt.conf.d/90yes"
   # apt's methods, as their own user, cannot open the moved clock
   # libfaketime shares from the root that started them.
-  echo 'APT::Sandbox::User "root";' >"$work/apt/etc/apt/apt.conf.d/90clock"
-  debian_root "$work/dnf" libfaketime dnf zypper curl ca-certificates
+  echo 'APT::Sandbox::User "root";' >"$roots/apt/etc/apt/apt.conf.d/90clock"
+  debian_root "$roots/dnf" libfaketime dnf zypper curl ca-certificates
   # Debian's rpm keeps its database in the user's home, being no system's
   # own; an RPM system's rpm keeps it where dnf and zypper read it.
-  mkdir -p "$work/dnf/etc/rpm"
-  echo '%_dbpath /var/lib/rpm' >"$work/dnf/etc/rpm/macros"
+  mkdir -p "$roots/dnf/etc/rpm"
+  echo '%_dbpath /var/lib/rpm' >"$roots/dnf/etc/rpm/macros"
   # Nor is that database ever empty there, as it is here (zypper fails a
   # removal that leaves it empty): the system, as one package.
-  mkdir "$work/rpmbuild"
+  mkdir "$roots/rpmbuild"
   printf '%s\n' 'Name: system' 'Version: 1' 'Release: 1' 'Summary: The system' 'License: MIT' \
-    'BuildArch: noarch' '%description' 'The system.' '%files' >"$work/rpmbuild/system.spec"
-  rpmbuild --quiet --define "_topdir $work/rpmbuild" -bb "$work/rpmbuild/system.spec" >/dev/null
-  cp "$work"/rpmbuild/RPMS/noarch/system-1-1.noarch.rpm "$work/dnf/system.rpm"
-  chroot "$work/dnf" rpm --install --nodeps /system.rpm 2>/dev/null
-  cp -a "$work/dnf" "$work/zypper"
-  mkdir -p "$work/dnf/etc/yum.repos.d"
-  echo assumeyes=True >>"$work/dnf/etc/dnf/dnf.conf"
+    'BuildArch: noarch' '%description' 'The system.' '%files' >"$roots/rpmbuild/system.spec"
+  rpmbuild --quiet --define "_topdir $roots/rpmbuild" -bb "$roots/rpmbuild/system.spec" >/dev/null
+  cp "$roots"/rpmbuild/RPMS/noarch/system-1-1.noarch.rpm "$roots/dnf/system.rpm"
+  chroot "$roots/dnf" rpm --install --nodeps /system.rpm 2>/dev/null
+  cp -a "$roots/dnf" "$roots/zypper"
+  mkdir -p "$roots/dnf/etc/yum.repos.d"
+  echo assumeyes=True >>"$roots/dnf/etc/dnf/dnf.conf"
 }
 
 # end_agents ROOT...: ends what the clients left running in ROOT...

@@ -37,10 +37,12 @@ msi_check() {
     "later release, refuses to go back, and uninstalls to PATH as it was, twice"
 }
 
-# msi_installs MSI THREE WORK: MSI, whose version's three numbers are THREE,
-# under Wine, as its users' Windows meets it.
+# msi_installs MSI THREE SCRATCH: MSI, whose version's three numbers are THREE,
+# under Wine, as its users' Windows meets it, with its copies in SCRATCH
+# (not "work", which the check's exit clears: a local of that name would
+# hide it from the exit, which would then leave the Wine prefix behind).
 msi_installs() {
-  local msi=$1 three=$2 work=$3 earlier path_before files_before later_msi later_three input got
+  local msi=$1 three=$2 scratch=$3 earlier path_before files_before later_msi later_three input got
   local environment='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
   wine_up
   path() { "$wine" reg query "$environment" /v PATH | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'; }
@@ -53,7 +55,7 @@ msi_installs() {
            $1 == "Publisher" { sub(/^ *Publisher *REG_SZ */, ""); publisher = $0 }
            END { if (name == "tuition") print version ", " publisher }'
   }
-  msiexec() { "$wine" msiexec "$@" /qn '/l*' "Z:$work/log" </dev/null; }
+  msiexec() { "$wine" msiexec "$@" /qn '/l*' "Z:$scratch/log" </dev/null; }
   files() { ls "$WINEPREFIX/drive_c/Program Files"; }
   path_before=$(path)
   files_before=$(files)
@@ -69,9 +71,9 @@ msi_installs() {
   # another NAME VERSION: an installer like this one, but of VERSION and with
   # codes and upgrade rows of its own, as another build makes: NAME.msi.
   another() {
-    cp "$msi" "$work/$1.msi"
-    msiinfo export "$msi" Upgrade | sed "s/\t$three\t/\t$2\t/" >"$work/Upgrade.idt"
-    msibuild "$work/$1.msi" -i "$work/Upgrade.idt" \
+    cp "$msi" "$scratch/$1.msi"
+    msiinfo export "$msi" Upgrade | sed "s/\t$three\t/\t$2\t/" >"$scratch/Upgrade.idt"
+    msibuild "$scratch/$1.msi" -i "$scratch/Upgrade.idt" \
       -q "UPDATE Property SET Value = '$2' WHERE Property = 'ProductVersion'" \
       -q "UPDATE Property SET Value = '{$(cat /proc/sys/kernel/random/uuid)}' WHERE Property = 'ProductCode'" \
       -s tuition "the tuition authors" "x64;1033" "{$(cat /proc/sys/kernel/random/uuid)}"
@@ -79,12 +81,12 @@ msi_installs() {
   # A version before this one, and another build of the same three numbers,
   # as a build after a release is of the release's.
   another earlier 0.9.0
-  earlier=$work/earlier.msi
+  earlier=$scratch/earlier.msi
   another same "$three"
 
   msiexec /i "$earlier" || fail "the earlier installer failed"
   [[ "$(listed)" == "0.9.0, the tuition authors" ]] || fail "the earlier version is listed as: $(listed)"
-  msiexec /i "$work/same.msi" || fail "a build of $three does not install over the earlier version"  # no control: it is this installer with other codes, which the line before installs
+  msiexec /i "$scratch/same.msi" || fail "a build of $three does not install over the earlier version"  # no control: it is this installer with other codes, which the line before installs
   msiexec /i "$msi" || fail "$msi does not install over another build of $three"  # no control: the same
   [[ "$(listed)" == "$three, the tuition authors" ]] ||
     fail "installed over earlier versions, listed as: $(listed)"
@@ -99,8 +101,8 @@ msi_installs() {
   done
   # Refused, and with a message for the user, which Wine does not log.
   msiexec /i "$earlier" && fail "the earlier version replaced this one"
-  grep -aq "WIX_DOWNGRADE_DETECTED = {" "$work/log" ||
-    fail "the earlier version was refused, but not as earlier: $(grep -a "Return value\|rror" "$work/log")"  # no control: an installer that refuses without detecting a downgrade refuses everything, and failed above
+  grep -aq "WIX_DOWNGRADE_DETECTED = {" "$scratch/log" ||
+    fail "the earlier version was refused, but not as earlier: $(grep -a "Return value\|rror" "$scratch/log")"  # no control: an installer that refuses without detecting a downgrade refuses everything, and failed above
   [[ "$(listed)" == "$three, the tuition authors" ]] || fail "after the refusal, listed as: $(listed)"  # no control: a refused install changes nothing Wine lists
 
   # A real build of a later release, with codes of its own, replaces this one,

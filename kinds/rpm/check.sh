@@ -71,7 +71,7 @@ rpm_check() {
 # home of its own, to be one that has the key published beside the packages.
 rpm_together() {
   local home lint=(rpmlint -c kinds/rpm/rpmlint.toml) no_pie=() artefact cpu said status=0
-  home=$(mktemp -d)
+  home=$(mktemp -d "$work/rpmlint.XXXXXX")  # cleared with the check's work, should it fail
   for artefact in "$@"; do
     cpu=$(rpm -qp --queryformat '%{ARCH}' "$artefact" 2>/dev/null)
     for candidate in "${cpus[@]}"; do
