@@ -5,7 +5,10 @@
 north_south() {
   local expected='Please enter your first name: Please enter your last name: Enter an amount of tuition to be paid: north south has paid all of his/her tuition.'
   local got status=0
-  got=$(printf 'north\nsouth\n1200\n' | "$@") || status=$?
+  # The input from a file of its own, not a pipeline's writer, so that the
+  # status is COMMAND's alone: one that ends without reading it all would
+  # otherwise get the writer's SIGPIPE, or not, as the race goes.
+  got=$("$@" < <(printf 'north\nsouth\n1200\n')) || status=$?
   ((status == 0)) || fail "$* ended with status $status"
   [[ "$got" == "$expected" ]] || fail "$* printed: $got"
 }
