@@ -3,7 +3,8 @@
 # entry's items, by the maintainer, on the version's date.
 #
 #   awk -v maintainer='NAME <ADDRESS>' [-v form=rpm]
-#       [-v snapshot=VERSION -v snapshot_day=YYYY-MM-DD -v snapshot_time=SECONDS]
+#       [-v snapshot=VERSION -v snapshot_day=YYYY-MM-DD -v snapshot_time=SECONDS |
+#        -v release_time=SECONDS]
 #       -f changelog.awk CHANGELOG.md
 #
 # CHANGELOG.md's versions are headed '## [1.0.0] - 2026-12-09', their changes
@@ -14,7 +15,10 @@
 # '## [Unreleased]' is the entry of the snapshot VERSION, a build made after
 # the last release, on that day at that time (SECONDS since 1970), where there
 # is one, and left out otherwise. A release's entry is made at its day's
-# midnight (UTC). An RPM package's release is 1.
+# midnight (UTC), but for the newest, the release built, which is made at
+# release_time where that is given, its commit's: of two releases of one
+# day, the second's entry must come after the first's (lintian refuses it
+# otherwise). An RPM package's release is 1.
 
 # The day of the week of a Gregorian date, from its days since 1970-01-01, a
 # Thursday, counted as cmake/calendar.cmake counts them (Hinnant's
@@ -85,7 +89,11 @@ function flush(    words, count, i, line, lead) {
   item_line("A build made after the last release.")
   next
 }
-/^## \[/ { begin(substr($2, 2, length($2) - 2), $4, 0); next }
+/^## \[/ {
+  begin(substr($2, 2, length($2) - 2), $4, release_time + 0)
+  release_time = 0
+  next
+}
 /^### / { flush(); kind = substr($0, 5); next }
 version != "" && /^- / { item_line(substr($0, 3)); next }
 version != "" && pending != "" && /^  [^ ]/ { more_line(substr($0, 3)); next }
